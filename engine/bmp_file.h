@@ -1,0 +1,18 @@
+// Windows BMP files holding 4- or 8-bit packed DIBs.
+#pragma once
+
+#include <string>
+
+#include "engine/dib.h"
+#include "platform/types.h"
+
+// Reads a BMP file into a new packed DIB, or null. No message is shown; when
+// whyRefused is given it receives one line saying which rule the file broke.
+DibPtr readBmpFile(const std::string& path, std::string* whyRefused = nullptr);
+
+// Writes dib as a BMP file at path: to a temporary file beside it, renamed
+// over the old file only when every byte was written, so a failed write
+// leaves what was there. Returns 1 on success, 0 on failure; when the file
+// cannot be opened (made) the message "ファイルがオープンできません。" is shown
+// over owner with the path as caption.
+int writeBmpFile(HWND owner, const std::string& path, const PackedDib& dib);

@@ -1,0 +1,66 @@
+// Packed DIBs: one block holding a bitmap header (12-byte core header or
+// BITMAPINFOHEADER), a colour table and bottom-up pixel rows padded to 4
+// bytes. Only 4- and 8-bit images are generated, read or written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The block itself. Whoever holds one owns it; it is always zero-filled when
+// made, so nothing left over in memory reaches a colour table or a file.
+class PackedDib {
+public:
+    explicit PackedDib(std::size_t size) : bytes_(size, 0) {}
+    std::uint8_t* data() { return bytes_.data(); }
+    const std::uint8_t* data() const { return bytes_.data(); }
+    std::size_t size() const { return bytes_.size(); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+using DibPtr = std::unique_ptr<PackedDib>;
+
+constexpr std::uint32_t kCoreHeaderSize = 12;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+
+// Header accessors; they read only the header. A block too short for the
+// field asked for reads as 0.
+std::uint32_t dibHeaderSize(const PackedDib& dib);
+std::int16_t dibWidth(const PackedDib& dib);
+std::int16_t dibHeight(const PackedDib& dib);
+std::uint16_t dibBitCount(const PackedDib& dib);
+bool dibIsCore(const PackedDib& dib);
+
+// Entries of the colour table (core: 2^bits; info: colours used when the
+// header holds that field and it is not 0; 0 for 24 bits) and its bytes.
+std::uint32_t dibColorEntries(const PackedDib& dib);
+std::size_t dibColorTableBytes(const PackedDib& dib);
+// Distance from the start of the block to the bits: header + colour table.
+std::size_t dibBitsOffset(const PackedDib& dib);
+std::uint8_t* dibBits(PackedDib& dib);
+const std::uint8_t* dibBits(const PackedDib& dib);
+// The colour table, right after the header.
+std::uint8_t* dibColorTable(PackedDib& dib);
+const std::uint8_t* dibColorTable(const PackedDib& dib);
+
+// Row length in bytes: 4 bits ((width + 7) / 8) * 4, otherwise 8-bit rule
+// ((width + 3) / 4) * 4.
+std::int32_t dibRowBytes(std::int32_t width, int bitCount);
+
+// True when the block holds the header, the colour table and every row the
+// header announces; readers check this before touching pixels.
+bool dibCoversRows(const PackedDib& dib);
+
+// A new 4-bit DIB of (width + 4) * height + 1200 bytes (room for a 256-entry
+// colour table and 8-bit rows), with a 40-byte info header and everything
+// else cleared. Null when the size is not positive or memory is refused.
+DibPtr allocDib4(std::int16_t width, std::int16_t height);
+
+// Little-endian field access inside a block, bounds-checked (0 / no-op
+// outside it).
+std::uint16_t dibGet16(const PackedDib& dib, std::size_t offset);
+std::uint32_t dibGet32(const PackedDib& dib, std::size_t offset);
+void dibPut16(PackedDib& dib, std::size_t offset, std::uint16_t value);
+void dibPut32(PackedDib& dib, std::size_t offset, std::uint32_t value);

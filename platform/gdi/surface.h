@@ -1,0 +1,39 @@
+// Window surfaces: what the window half of the platform shows for each window.
+// The drawing half owns the pixels; the window half asks for device contexts
+// on them and copies the pixels to the screen when they changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/types.h"
+
+namespace gdi {
+
+class WindowSurface;
+
+// A surface of width x height pixels, white.
+std::shared_ptr<WindowSurface> createWindowSurface(int width, int height);
+// Keeps the pixels that still fit; new ones are white.
+void resizeWindowSurface(WindowSurface& surface, int width, int height);
+int surfaceWidth(const WindowSurface& surface);
+int surfaceHeight(const WindowSurface& surface);
+
+// A device context drawing on the surface, clipped to clip (in surface
+// pixels) when given. Released with releaseSurfaceDC (ReleaseDC/EndPaint).
+HDC createSurfaceDC(std::shared_ptr<WindowSurface> surface, const RECT* clip = nullptr);
+void releaseSurfaceDC(HDC dc);
+
+// The pixels as shown, 0x00RRGGBB, row by row from the top, stride = width.
+// Palette animation is applied: what was drawn through an animated palette
+// shows that palette's current colours.
+const std::uint32_t* surfacePixels(WindowSurface& surface);
+// True once after anything was drawn or recoloured since the last call.
+bool takeSurfaceChanged(WindowSurface& surface);
+
+// The emulated display: its colour depth (8 by default; tests set 4 or 24)
+// and size, reported by GetDeviceCaps.
+void setDisplayBitsPerPixel(int bits);
+void setDisplaySize(int width, int height);
+
+}  // namespace gdi
