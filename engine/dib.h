@@ -11,13 +11,13 @@
 // The block itself. Whoever holds one owns it; it is always zero-filled when
 // made, so nothing left over in memory reaches a colour table or a file.
 class PackedDib {
-public:
+  public:
     explicit PackedDib(std::size_t size) : bytes_(size, 0) {}
     std::uint8_t* data() { return bytes_.data(); }
     const std::uint8_t* data() const { return bytes_.data(); }
     std::size_t size() const { return bytes_.size(); }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 using DibPtr = std::unique_ptr<PackedDib>;

@@ -1,0 +1,126 @@
+#include "engine/bmp_file.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "engine/replacement_file.h"
+#include "platform/user.h"
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kPiece = 32768;  // every transfer is made in pieces of at most this
+constexpr std::uint16_t kTypeBM = 0x4D42;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+std::uint32_t le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(le16(p)) | (static_cast<std::uint32_t>(le16(p + 2)) << 16);
+}
+void putLe16(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void putLe32(std::uint8_t* p, std::uint32_t v) {
+    putLe16(p, v);
+    putLe16(p + 2, v >> 16);
+}
+
+DibPtr refuse(std::string* why, const char* rule) {
+    if (why) *why = rule;
+    return nullptr;
+}
+
+long fileLength(std::FILE* f) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+    const long length = std::ftell(f);
+    std::fseek(f, static_cast<long>(kFileHeaderSize), SEEK_SET);
+    return length;
+}
+
+bool readInPieces(std::FILE* f, std::uint8_t* to, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t piece = std::min(kPiece, size - done);
+        if (std::fread(to + done, 1, piece, f) != piece) return false;
+        done += piece;
+    }
+    return true;
+}
+
+// The checks after the block is read, each naming the rule a file broke.
+const char* checkHeader(const PackedDib& dib) {
+    const std::uint32_t header = dibHeaderSize(dib);
+    if (dib.size() < 4 || header < kCoreHeaderSize || (header > 12 && header < 16))
+        return "the bitmap header size is not 12 or at least 16";
+    if (header > dib.size()) return "the bitmap header reaches past the end of the file";
+    if (!dibIsCore(dib) && header < 16) return "the bitmap header is too short";
+    const std::uint16_t bits = dibBitCount(dib);
+    if (bits != 4 && bits != 8) return "only 4- and 8-bit images are accepted";
+    if (dibColorEntries(dib) > 256) return "the colour table is longer than 256 entries";
+    if (dibBitsOffset(dib) > dib.size()) return "the colour table reaches past the end of the file";
+    if (dibWidth(dib) <= 0 || dibHeight(dib) <= 0) return "the image has no pixels";
+    if (!dibCoversRows(dib)) return "the file is too short for the rows its header announces";
+    return nullptr;
+}
+
+}  // namespace
+
+DibPtr readBmpFile(const std::string& path, std::string* whyRefused) {
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) return refuse(whyRefused, "the file cannot be opened");
+    std::uint8_t fileHeader[kFileHeaderSize];
+    if (std::fread(fileHeader, 1, kFileHeaderSize, f.get()) != kFileHeaderSize ||
+        le16(fileHeader) != kTypeBM)
+        return refuse(whyRefused, "not a BMP file (no \"BM\" header)");
+    const std::uint32_t fileSize = le32(fileHeader + 2);
+    const long length = fileLength(f.get());
+    if (fileSize < kFileHeaderSize || length < 0 || fileSize > static_cast<unsigned long>(length))
+        return refuse(whyRefused, "the file is shorter than its size field says");
+
+    DibPtr dib;
+    try {
+        dib = std::make_unique<PackedDib>(fileSize - kFileHeaderSize);
+    } catch (const std::bad_alloc&) {
+        return refuse(whyRefused, "not enough memory for the image");
+    }
+    if (!readInPieces(f.get(), dib->data(), dib->size()))
+        return refuse(whyRefused, "the file is shorter than its size field says");
+    if (const char* rule = checkHeader(*dib)) return refuse(whyRefused, rule);
+    return dib;
+}
+
+int writeBmpFile(HWND owner, const std::string& path, const PackedDib& dib) {
+    ReplacementFile file;
+    if (!file.open(path)) {
+        MessageBox(owner, "ファイルがオープンできません。", path.c_str(), MB_ICONEXCLAMATION);
+        return 0;
+    }
+    const std::uint16_t width = static_cast<std::uint16_t>(dibWidth(dib));
+    const std::uint16_t height = static_cast<std::uint16_t>(dibHeight(dib));
+    const int bits = dibBitCount(dib) == 4 ? 4 : 8;
+    const std::uint32_t bitsOffset =
+        static_cast<std::uint32_t>(dibBitsOffset(dib) + kFileHeaderSize);
+    const std::uint32_t fileSize =
+        static_cast<std::uint32_t>(dibRowBytes(width, bits)) * height + bitsOffset;
+    const std::size_t dataSize = fileSize - kFileHeaderSize;
+    if (dataSize > dib.size()) return 0;  // a block that does not hold its own rows
+
+    std::uint8_t fileHeader[kFileHeaderSize] = {};
+    putLe16(fileHeader + 0, kTypeBM);      // type
+    putLe32(fileHeader + 2, fileSize);     // file size
+    putLe16(fileHeader + 6, 0);            // reserved
+    putLe16(fileHeader + 8, 0);            // reserved
+    putLe32(fileHeader + 10, bitsOffset);  // bits offset
+    if (!file.write(fileHeader, kFileHeaderSize)) return 0;
+    for (std::size_t done = 0; done < dataSize; done += kPiece) {
+        if (!file.write(dib.data() + done, std::min(kPiece, dataSize - done))) return 0;
+    }
+    return file.commit() ? 1 : 0;
+}

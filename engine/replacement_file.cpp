@@ -1,0 +1,68 @@
+#include "engine/replacement_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The permissions a newly created file would get; an existing target keeps
+// its own.
+mode_t permissionsFor(const std::string& target) {
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+ReplacementFile::~ReplacementFile() {
+    discard();
+}
+
+bool ReplacementFile::open(const std::string& target) {
+    discard();
+    target_ = target;
+    std::string pattern = target + ".XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return false;
+    tempPath_ = pattern;
+    ::fchmod(fd, permissionsFor(target));
+    stream_ = ::fdopen(fd, "wb");
+    if (!stream_) {
+        ::close(fd);
+        discard();
+        return false;
+    }
+    failed_ = false;
+    return true;
+}
+
+bool ReplacementFile::write(const void* data, std::size_t size) {
+    if (!stream_ || failed_) return false;
+    if (size != 0 && std::fwrite(data, 1, size, stream_) != size) failed_ = true;
+    return !failed_;
+}
+
+bool ReplacementFile::commit() {
+    if (!stream_) return false;
+    bool ok = !failed_ && std::fflush(stream_) == 0 && ::fsync(::fileno(stream_)) == 0;
+    ok = (std::fclose(stream_) == 0) && ok;
+    stream_ = nullptr;
+    if (ok && std::rename(tempPath_.c_str(), target_.c_str()) == 0) {
+        tempPath_.clear();
+        return true;
+    }
+    discard();
+    return false;
+}
+
+void ReplacementFile::discard() {
+    if (stream_) std::fclose(stream_);
+    stream_ = nullptr;
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+}
