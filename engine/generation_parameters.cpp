@@ -42,6 +42,22 @@ std::int16_t withMarksToggled(std::int16_t depthAndMarks) {
     return static_cast<std::int16_t>(depthAndMarks < 10 ? depthAndMarks + 10 : depthAndMarks % 10);
 }
 
+std::int16_t correctedBaseColor(int value) {
+    return static_cast<std::int16_t>(value < 0 || value > 255 ? 0 : value);
+}
+
+std::int16_t correctedAnimationSpeed(int value) {
+    return static_cast<std::int16_t>(value < 0 || value > 300 ? 0 : value);
+}
+
+std::int16_t correctedDivisor(int value) { return static_cast<std::int16_t>(value == 0 ? 1 : value); }
+
+void correctFilterValues(GenerationParameters& params) {
+    params.baseColor = correctedBaseColor(params.baseColor);
+    params.animationSpeed = correctedAnimationSpeed(params.animationSpeed);
+    params.divisor = correctedDivisor(params.divisor);
+}
+
 std::int16_t proposeTextureStereoBase(std::int16_t textureWidth) {
     constexpr int kTarget = 80;
     if (textureWidth > 120) return kTarget;

@@ -48,6 +48,14 @@ std::int16_t withDepth(std::int16_t depthAndMarks, int depth);
 // The mark switch: adds 10 below 10, otherwise keeps the value mod 10.
 std::int16_t withMarksToggled(std::int16_t depthAndMarks);
 
+// The corrections the filter dialog makes as a value is typed: 基準色 outside
+// 0..255 and ｱﾆﾒｰｼｮﾝ outside 0..300 become 0, a 割数 of 0 becomes 1.
+std::int16_t correctedBaseColor(int value);
+std::int16_t correctedAnimationSpeed(int value);
+std::int16_t correctedDivisor(int value);
+// All three corrections on the record, as when the dialog shows its values.
+void correctFilterValues(GenerationParameters& params);
+
 // The texture stereo base proposed for a texture of the given width: 80 above
 // 120, the width from 80 to 120, else the multiple of it nearest to 80 (a tie
 // to the larger). A width of 0 or less proposes 80.

@@ -38,3 +38,21 @@ TEST(GenerationParameters, TextureStereoBaseProposal) {
                  {80, 80}, {120, 120}, {1, 80},  {0, 80},  {-7, 80}};
     for (const Case& c : cases) EXPECT_EQ(proposeTextureStereoBase(c.width), c.proposal) << c.width;
 }
+
+TEST(GenerationParameters, FilterDialogCorrections) {
+    EXPECT_EQ(correctedBaseColor(256), 0);
+    EXPECT_EQ(correctedBaseColor(255), 255);
+    EXPECT_EQ(correctedBaseColor(-5), 0);
+    EXPECT_EQ(correctedAnimationSpeed(301), 0);
+    EXPECT_EQ(correctedAnimationSpeed(300), 300);
+    EXPECT_EQ(correctedDivisor(0), 1);
+    EXPECT_EQ(correctedDivisor(-3), -3);
+    GenerationParameters p;
+    p.baseColor = 300;
+    p.animationSpeed = -1;
+    p.divisor = 0;
+    correctFilterValues(p);
+    EXPECT_EQ(p.baseColor, 0);
+    EXPECT_EQ(p.animationSpeed, 0);
+    EXPECT_EQ(p.divisor, 1);
+}
