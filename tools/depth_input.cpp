@@ -13,17 +13,30 @@ struct Rgb {
 
 // The 16-colour display palette in index order.
 constexpr std::array<Rgb, 16> kStandardColors = {{
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-    {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {192, 192, 192},
+    {128, 128, 128},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
 }};
 
 int nearestStandardIndex(Rgb c) {
     int best = 0, bestDistance = std::numeric_limits<int>::max();
     for (int i = 0; i < 16; ++i) {
         const Rgb s = kStandardColors[i];
-        const int d = (c.r - s.r) * (c.r - s.r) + (c.g - s.g) * (c.g - s.g) + (c.b - s.b) * (c.b - s.b);
+        const int d =
+            (c.r - s.r) * (c.r - s.r) + (c.g - s.g) * (c.g - s.g) + (c.b - s.b) * (c.b - s.b);
         if (d < bestDistance) bestDistance = d, best = i;
     }
     return best;
@@ -31,7 +44,8 @@ int nearestStandardIndex(Rgb c) {
 
 int pixelIndex(const PackedDib& dib, int x, int y) {
     const int bits = dibBitCount(dib);
-    const std::uint8_t* row = dibBits(dib) + static_cast<std::size_t>(y) * dibRowBytes(dibWidth(dib), bits);
+    const std::uint8_t* row =
+        dibBits(dib) + static_cast<std::size_t>(y) * dibRowBytes(dibWidth(dib), bits);
     if (bits == 8) return row[x];
     return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
 }

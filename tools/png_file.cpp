@@ -42,7 +42,8 @@ bool encode(std::FILE* out, const PackedDib& dib) {
     // 4-bit DIB row already holds the high nibble first, as PNG wants.
     const std::int32_t rowBytes = dibRowBytes(width, bits);
     for (int y = height - 1; y >= 0; --y)
-        png_write_row(png, const_cast<png_bytep>(dibBits(dib) + static_cast<std::size_t>(y) * rowBytes));
+        png_write_row(png,
+                      const_cast<png_bytep>(dibBits(dib) + static_cast<std::size_t>(y) * rowBytes));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;

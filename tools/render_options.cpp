@@ -6,9 +6,11 @@
 
 const char* const kRenderUsage =
     "usage:\n"
-    "  vexolw-render filter  --depth DEPTH.bmp --out OUT.bmp|OUT.png [--settings FILE] [--size WxH]\n"
+    "  vexolw-render filter  --depth DEPTH.bmp --out OUT.bmp|OUT.png [--settings FILE] [--size "
+    "WxH]\n"
     "                        [--filter N|NAME] [--palette N|NAME] [--base PIXELS]\n"
-    "                        [--method parallel|cross] [--depth-scale 1|2|3] [--marks] [--clock SECONDS]\n"
+    "                        [--method parallel|cross] [--depth-scale 1|2|3] [--marks] [--clock "
+    "SECONDS]\n"
     "  vexolw-render texture --depth DEPTH.bmp --texture TILE.bmp --out OUT.bmp|OUT.png\n"
     "                        [--settings FILE] [--size WxH] [--base PIXELS] [--adjust PIXELS]\n"
     "                        [--method parallel|cross] [--depth-scale 1|2|3] [--marks]\n"
@@ -41,7 +43,8 @@ std::optional<Size> parseSize(const std::string& text) {
 using Setter = std::function<bool(RenderOptions&, const std::string&)>;
 
 template <typename T>
-Setter store(std::optional<T> RenderOptions::*field, std::function<std::optional<T>(const std::string&)> parse) {
+Setter store(std::optional<T> RenderOptions::*field,
+             std::function<std::optional<T>(const std::string&)> parse) {
     return [field, parse](RenderOptions& o, const std::string& v) {
         auto parsed = parse(v);
         if (!parsed) return false;
@@ -73,24 +76,30 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--size", store<Size>(&RenderOptions::size, parseSize)},
         {"--filter", storeOptionalText(&RenderOptions::filter)},
         {"--palette", storeOptionalText(&RenderOptions::palette)},
-        {"--base", store<int>(&RenderOptions::base, [](const std::string& v) { return parseIntIn(v, 1, 1600); })},
-        {"--adjust", store<int>(&RenderOptions::adjust, [](const std::string& v) { return parseIntIn(v, -32768, 32767); })},
+        {"--base", store<int>(&RenderOptions::base,
+                              [](const std::string& v) { return parseIntIn(v, 1, 1600); })},
+        {"--adjust", store<int>(&RenderOptions::adjust,
+                                [](const std::string& v) { return parseIntIn(v, -32768, 32767); })},
         {"--method", store<int>(&RenderOptions::method,
                                 [](const std::string& v) -> std::optional<int> {
                                     if (v == "parallel") return 0;
                                     if (v == "cross") return 1;
                                     return std::nullopt;
                                 })},
-        {"--depth-scale", store<int>(&RenderOptions::depthScale, [](const std::string& v) { return parseIntIn(v, 1, 3); })},
+        {"--depth-scale", store<int>(&RenderOptions::depthScale,
+                                     [](const std::string& v) { return parseIntIn(v, 1, 3); })},
         {"--clock", store<long long>(&RenderOptions::clock, parseInteger)},
     };
     return options;
 }
 
 bool requireFor(const RenderOptions& o, std::string& error) {
-    if (o.depthPath.empty()) error = "--depth is required";
-    else if (o.outPath.empty()) error = "--out is required";
-    else if (o.command == "texture" && o.texturePath.empty()) error = "--texture is required";
+    if (o.depthPath.empty())
+        error = "--depth is required";
+    else if (o.outPath.empty())
+        error = "--out is required";
+    else if (o.command == "texture" && o.texturePath.empty())
+        error = "--texture is required";
     return error.empty();
 }
 

@@ -21,7 +21,7 @@ struct RenderOptions {
     std::optional<std::string> palette;  // record number or name
     std::optional<int> base;
     std::optional<int> adjust;
-    std::optional<int> method;  // 0 parallel, 1 cross
+    std::optional<int> method;      // 0 parallel, 1 cross
     std::optional<int> depthScale;  // 1..3
     bool marks = false;
     std::optional<long long> clock;

@@ -1,8 +1,11 @@
 // vexolw-render: makes filter and texture stereograms from depth pictures
 // without the window, with the same engine and the same settings file.
 // It reads the settings file but never rewrites it.
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,7 +24,9 @@ struct Failure {
     std::string message;
 };
 
-[[noreturn]] void fail(const std::string& message) { throw Failure{message}; }
+[[noreturn]] void fail(const std::string& message) {
+    throw Failure{message};
+}
 
 // The number of a record given by number or by name among names.
 int recordNumber(const std::optional<std::string>& choice, const std::vector<std::string>& names,
@@ -53,7 +58,8 @@ GenerationParameters readSettings(const RenderOptions& o, RecordNames& names) {
 void chooseFilter(const RenderOptions& o, const RecordNames& names, GenerationParameters& params) {
     params.filterIndex = static_cast<std::int16_t>(recordNumber(o.filter, names.filters, "filter"));
     std::optional<SettingsRecord> record;
-    if (!findRecord(nullptr, o.settingsPath, RecordKind::Filter, params.filterIndex, record) || !record)
+    if (!findRecord(nullptr, o.settingsPath, RecordKind::Filter, params.filterIndex, record) ||
+        !record)
         fail("cannot read filter record " + *o.filter);
     for (int i = 0; i < kFilterValueCount; ++i)
         parameterAt(params, kFirstFilterPosition + i) = recordValue(*record, i);
@@ -82,11 +88,18 @@ Size outputSize(const RenderOptions& o, const GenerationParameters& params, cons
 }
 
 bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 void writeOutput(const std::string& path, const PackedDib& dib) {
-    const bool ok = endsWith(path, ".png") ? writePngFile(path, dib) : writeBmpFile(nullptr, path, dib) == 1;
+    // Checked first so that a bad folder is reported in this tool's words
+    // rather than by the writer's message.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+        fail("cannot write " + path + ": its folder does not exist or is not writable");
+    const bool ok =
+        endsWith(path, ".png") ? writePngFile(path, dib) : writeBmpFile(nullptr, path, dib) == 1;
     if (!ok) fail("cannot write " + path);
 }
 
@@ -102,11 +115,16 @@ DibPtr renderFilter(const RenderOptions& o) {
     RecordNames names;
     GenerationParameters params = readSettings(o, names);
     if (o.filter) chooseFilter(o, names, params);
-    if (o.palette) params.paletteIndex = static_cast<std::int16_t>(recordNumber(o.palette, names.palettes, "palette"));
+    if (o.palette)
+        params.paletteIndex =
+            static_cast<std::int16_t>(recordNumber(o.palette, names.palettes, "palette"));
     if (o.base) {
-        if (*o.base < 40 || *o.base > 240) fail("--base must be from 40 to 240 for a filter stereogram");
+        if (*o.base < 40 || *o.base > 240)
+            fail("--base must be from 40 to 240 for a filter stereogram");
         params.stereoBase = static_cast<std::int16_t>(*o.base);
     }
+    if (params.paletteIndex < 0 || params.paletteIndex >= static_cast<int>(names.palettes.size()))
+        fail("unknown palette record: " + std::to_string(params.paletteIndex));
     applySharedOptions(o, params);
     correctFilterValues(params);
 
@@ -120,13 +138,14 @@ DibPtr renderFilter(const RenderOptions& o) {
     setup.now = o.clock ? static_cast<std::time_t>(*o.clock) : std::time(nullptr);
     setup.fillPalette = [&](PackedDib& out) {
         paletteMade = synthesizePalette(nullptr, out, params.paletteIndex, o.settingsPath,
-                                        params.baseColor, colorCount) == 1;
+                                        params.baseColor, colorCount);
     };
     DibPtr out = makeFilterStereogram(setup, *depth, dibWidth(*depth), dibHeight(*depth),
                                       static_cast<std::int16_t>(size.width),
                                       static_cast<std::int16_t>(size.height));
     if (!out) fail("not enough memory for the stereogram");
-    if (!paletteMade) fail("palette record " + std::to_string(params.paletteIndex) + " cannot be used");
+    if (!paletteMade)
+        fail("palette record " + std::to_string(params.paletteIndex) + " cannot be used");
     return out;
 }
 
@@ -137,8 +156,10 @@ DibPtr renderTexture(const RenderOptions& o) {
     std::string why;
     DibPtr texture = readBmpFile(o.texturePath, &why);
     if (!texture) fail(o.texturePath + ": not an accepted BMP: " + why);
-    if (dibIsCore(*texture)) fail(o.texturePath + ": textures with a core (OS/2) header are not accepted");
-    params.textureStereoBase = o.base ? static_cast<std::int16_t>(*o.base) : proposeTextureStereoBase(dibWidth(*texture));
+    if (dibIsCore(*texture))
+        fail(o.texturePath + ": textures with a core (OS/2) header are not accepted");
+    params.textureStereoBase =
+        o.base ? static_cast<std::int16_t>(*o.base) : proposeTextureStereoBase(dibWidth(*texture));
     if (o.adjust) params.textureAdjust = static_cast<std::int16_t>(*o.adjust);
     applySharedOptions(o, params);
 
@@ -164,7 +185,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        DibPtr out = options->command == "filter" ? renderFilter(*options) : renderTexture(*options);
+        DibPtr out =
+            options->command == "filter" ? renderFilter(*options) : renderTexture(*options);
         writeOutput(options->outPath, *out);
     } catch (const Failure& f) {
         std::fprintf(stderr, "vexolw-render: %s\n", f.message.c_str());

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/bmp_file.h"
+#include "engine/depth_row.h"
+#include "engine/pixel_rows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string err;
+};
+
+// Runs the tool with args (each quoted for the shell) and collects its
+// standard error.
+ToolRun runTool(const std::vector<std::string>& args, const fs::path& dir) {
+    std::string command = "cd '" + dir.string() + "' && '" VEXOLW_RENDER "'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " 2>&1 >/dev/null";
+    ToolRun run{0, {}};
+    std::FILE* p = ::popen(command.c_str(), "r");
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) run.err += buf;
+    const int status = ::pclose(p);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A settings file with known values: parallel viewing, stereo base 100, depth
+// 中間, no marks, 800 x 600; one filter and two palettes.
+const char* const kSettings =
+    "0,0,0,0,0,100,0,0,1,2,4,2,1,10,1,20,50,1,800,600,          \r\n"
+    "0,0,0,0,0,100,0,0,1,2,4,2,1,10,1,20,50,1,800,600,\r\n"
+    "2,VGA,640,480,\r\n"
+    "3,smooth,0,0,1,2,4,2,1,10,1,20,50,1,\r\n"
+    "4,grey,2,14,0,0,0,255,255,255,\r\n"
+    "4,rainbow,4,20,255,0,0,0,255,0,0,0,255,255,0,255,\r\n";
+
+class RenderTool : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("vexolw-render-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / "vexolw.cfg", std::ios::binary) << kSettings;
+        fs::copy_file(fs::path(VEXOLT_SOURCE_DIR) / "data/samples/domes.bmp", dir_ / "depth.bmp");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Every pixel whose partner lies to its left has the partner's colour.
+    static void expectPartnersRepeat(const PackedDib& out, const PackedDib& depth, int method,
+                                     int base, int m) {
+        const int w = dibWidth(out), h = dibHeight(out), bits = dibBitCount(out);
+        const DepthSource source{&depth, dibWidth(depth), dibHeight(depth), m, method, base};
+        int checked = 0;
+        for (int y = 0; y < h; ++y) {
+            const std::vector<int> partner =
+                columnPartners(source, sourceRowOf(y, h, source.hs), w);
+            const std::uint8_t* pixels =
+                dibBits(out) + static_cast<std::size_t>(y) * dibRowBytes(w, bits);
+            for (int x = 0; x < w; ++x) {
+                if (partner[x] == 0 || partner[x] >= x) continue;
+                ASSERT_EQ(pixelAt(pixels, bits, x), pixelAt(pixels, bits, partner[x]))
+                    << x << "," << y;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, w * h / 3);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(RenderTool, FilterStereogramRepeatsItsPartnersAndIsReproducible) {
+    const std::vector<std::string> args = {"filter",    "--depth", "depth.bmp", "--out", "a.bmp",
+                                           "--palette", "rainbow", "--clock",   "1"};
+    ASSERT_EQ(runTool(args, dir_).status, 0);
+    DibPtr out = readBmpFile((dir_ / "a.bmp").string());
+    ASSERT_TRUE(out);
+    EXPECT_EQ(dibWidth(*out), 800);
+    EXPECT_EQ(dibHeight(*out), 600);
+    EXPECT_EQ(dibBitCount(*out), 8);  // 3 x 21 + 1 = 64 colours
+    EXPECT_EQ(dibColorEntries(*out), 64u);
+    DibPtr depth = readBmpFile((dir_ / "depth.bmp").string());
+    expectPartnersRepeat(*out, *depth, 0, 100, 2);
+
+    std::vector<std::string> again = args;
+    again[4] = "b.bmp";
+    ASSERT_EQ(runTool(again, dir_).status, 0);
+    EXPECT_EQ(slurp(dir_ / "a.bmp"), slurp(dir_ / "b.bmp"));
+}
+
+TEST_F(RenderTool, FilterOptionsOverrideTheSettings) {
+    // The filter names palette 1 (grey, 16 colours: a 4-bit picture); cross
+    // viewing, deep, a base of 120 and a size of 301 x 77.
+    ASSERT_EQ(
+        runTool({"filter", "--depth", "depth.bmp", "--out", "c.png", "--filter", "smooth", "--size",
+                 "301x77", "--method", "cross", "--depth-scale", "3", "--base", "120"},
+                dir_)
+            .status,
+        0);
+    EXPECT_EQ(slurp(dir_ / "c.png").substr(1, 3), "PNG");
+    ASSERT_EQ(
+        runTool({"filter", "--depth", "depth.bmp", "--out", "c.bmp", "--filter", "0", "--size",
+                 "301x77", "--method", "cross", "--depth-scale", "3", "--base", "120"},
+                dir_)
+            .status,
+        0);
+    DibPtr out = readBmpFile((dir_ / "c.bmp").string());
+    ASSERT_TRUE(out);
+    EXPECT_EQ(dibWidth(*out), 301);
+    EXPECT_EQ(dibBitCount(*out), 4);
+    DibPtr depth = readBmpFile((dir_ / "depth.bmp").string());
+    expectPartnersRepeat(*out, *depth, 1, 120, 3);
+}
+
+TEST_F(RenderTool, TextureStereogramRepeatsItsPartners) {
+    // An 8-bit 50 x 40 tile of varied indexes; its proposed base is 100.
+    DibPtr tile = allocDib4(50, 40);
+    dibPut16(*tile, 14, 8);
+    for (int i = 0; i < 50 * 40; ++i) {
+        const int x = i % 50, y = i / 50;
+        dibBits(*tile)[y * dibRowBytes(50, 8) + x] =
+            static_cast<std::uint8_t>((x * 7 + y * 13) % 251);
+    }
+    ASSERT_EQ(writeBmpFile(nullptr, (dir_ / "tile.bmp").string(), *tile), 1);
+    ASSERT_EQ(
+        runTool({"texture", "--depth", "depth.bmp", "--texture", "tile.bmp", "--out", "t.bmp"},
+                dir_)
+            .status,
+        0);
+    DibPtr out = readBmpFile((dir_ / "t.bmp").string());
+    ASSERT_TRUE(out);
+    EXPECT_EQ(dibWidth(*out), 800);
+    EXPECT_EQ(dibBitCount(*out), 8);
+    DibPtr depth = readBmpFile((dir_ / "depth.bmp").string());
+    expectPartnersRepeat(*out, *depth, 0, 100, 2);
+}
+
+TEST_F(RenderTool, ErrorsAreOneLineAndANonZeroExit) {
+    DibPtr core(new PackedDib(12 + 48 + 16));
+    dibPut32(*core, 0, 12);
+    dibPut16(*core, 4, 4);
+    dibPut16(*core, 6, 4);
+    dibPut16(*core, 8, 1);
+    dibPut16(*core, 10, 4);
+    ASSERT_EQ(writeBmpFile(nullptr, (dir_ / "core.bmp").string(), *core), 1);
+    std::ofstream(dir_ / "junk.bmp") << "not a picture";
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"filter", "--depth", "missing.bmp", "--out", "o.bmp"}, "missing.bmp"},
+        {{"filter", "--depth", "junk.bmp", "--out", "o.bmp"}, "BM"},
+        {{"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--filter", "nothing"},
+         "unknown filter"},
+        {{"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--palette", "7"}, "unknown palette"},
+        {{"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--size", "12xq"}, "--size"},
+        {{"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--base", "300"}, "--base"},
+        {{"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--settings", "none.cfg"},
+         "none.cfg"},
+        {{"texture", "--depth", "depth.bmp", "--texture", "core.bmp", "--out", "o.bmp"}, "core"},
+        {{"filter", "--depth", "depth.bmp", "--out", "no/such/dir/o.bmp"}, "o.bmp"},
+        {{"render", "--depth", "depth.bmp"}, "unknown command"},
+    };
+    const std::string settingsBefore = slurp(dir_ / "vexolw.cfg");
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(c.args, dir_);
+        EXPECT_NE(run.status, 0) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dir_ / "o.bmp")) << c.says;
+    }
+    EXPECT_EQ(slurp(dir_ / "vexolw.cfg"), settingsBefore);
+}
+
+}  // namespace
