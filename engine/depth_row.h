@@ -1,0 +1,91 @@
+// The depth row and the partners that both stereogram generators build once
+// per source row of the depth bitmap and share among the output rows made
+// from it.
+//
+// A column's partner is the column whose colour it repeats, 0 meaning none
+// (so a column that would repeat column 0 is made afresh, like one without a
+// partner). A column of shift d repeats 2h - d columns to its left in
+// parallel viewing and 2h + d in cross viewing, h being half the stereo base;
+// a nearer surface keeps a column that a farther one also claims.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/dib.h"
+#include "engine/progress.h"
+#include "platform/types.h"
+
+struct PartnerRow {
+    // For a picture width columns wide made from source rows of sourceWidth
+    // pixels.
+    PartnerRow(int width, int sourceWidth);
+
+    int width;
+    // The source pixel each column shows: the columns from (p * width) /
+    // sourceWidth up to ((p + 1) * width) / sourceWidth - 1 show pixel p.
+    std::vector<int> sourcePixel;
+    std::vector<int> depth;    // shift of each output column
+    std::vector<int> partner;  // 0: none
+    // Link building: the nearest shift seen at each column as target and as
+    // source, and in cross viewing the target each source column was given.
+    std::vector<int> targetDepth, sourceDepth, link;
+};
+
+// True when depth holds hs rows of ws 4-bit pixels after its header and
+// colour table, so that every source row can be read.
+bool depthBitmapCovers(const PackedDib& depth, int ws, int hs);
+// Row s (0 the bottom row) of such a bitmap.
+const std::uint8_t* depthBitmapRow(const PackedDib& depth, int ws, int s);
+
+// Spreads one 4-bit source row over the row's width: value v (level
+// 15 - v) gives the shift m * (15 - v) to the columns that show it.
+void spreadDepthRow(PartnerRow& row, const std::uint8_t* source, int m);
+
+// Fills row.partner from row.depth. viewingMethod kViewCross means cross
+// viewing, anything else parallel.
+void findPartners(PartnerRow& row, int viewingMethod, int stereoBase);
+
+// What the partners of a source row come from.
+struct DepthSource {
+    const PackedDib* bitmap;  // covers ws x hs 4-bit pixels
+    int ws, hs;
+    int m;  // depth multiplier
+    int viewingMethod;
+    int stereoBase;
+};
+
+// Spreads source row s and finds its partners.
+void buildPartners(PartnerRow& row, const DepthSource& source, int s);
+// True when source rows a and b hold the same pixels (false for a row -1).
+bool sameSourceRows(const DepthSource& source, int a, int b);
+
+// The partners of every column of a picture width columns wide for source
+// row s, for checking a finished picture: in it every pixel whose partner
+// lies to its left has its partner's colour (the alignment marks aside).
+std::vector<int> columnPartners(const DepthSource& source, int s, int width);
+
+// Output row y (0 the bottom row) of a picture h rows high takes its shifts
+// from this source row of hs: rows (s * h) / hs up to ((s + 1) * h) / hs - 1
+// come from row s.
+int firstOutputRow(int s, int h, int hs);
+int sourceRowOf(int y, int h, int hs);
+
+// Makes the h output rows bottom up. For each source row that gives output
+// rows, builds its partners, calls partnersReady() and then makeRow(y) for
+// each of those rows; after every source row the progress is shown over
+// pictureWindow.
+template <typename PartnersReady, typename MakeRow>
+void forEachOutputRow(PartnerRow& row, const DepthSource& source, int h, HWND pictureWindow,
+                      PartnersReady&& partnersReady, MakeRow&& makeRow) {
+    for (int s = 0; s < source.hs; ++s) {
+        const int first = firstOutputRow(s, h, source.hs),
+                  end = firstOutputRow(s + 1, h, source.hs);
+        if (first < end) {
+            buildPartners(row, source, s);
+            partnersReady();
+        }
+        for (int y = first; y < end; ++y) makeRow(y);
+        showProgress(pictureWindow, end, h);
+    }
+}

@@ -1,0 +1,110 @@
+#include "engine/depth_row.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/generation_parameters.h"
+#include "engine/stereogram_fixtures.h"
+
+namespace {
+
+std::vector<int> partnersOf(const std::vector<int>& depth, int viewingMethod, int stereoBase) {
+    const int width = static_cast<int>(depth.size());
+    PartnerRow row(width, width);
+    row.depth = depth;
+    findPartners(row, viewingMethod, stereoBase);
+    return row.partner;
+}
+
+// Partners x - distance from the first column whose partner is not column 0.
+std::vector<int> repeatingEvery(int distance, int width) {
+    std::vector<int> partner(width, 0);
+    for (int x = distance + 1; x < width; ++x) partner[x] = x - distance;
+    return partner;
+}
+
+TEST(DepthRow, SpreadsEachSourcePixelOverItsShareOfColumns) {
+    // Levels 1, 10, 15 over 7 columns: shares 0..1, 2..3, 4..6.
+    const DibPtr depth = depthFromArt({"1AF"});
+    PartnerRow row(7, 3);
+    spreadDepthRow(row, dibBits(*depth), 2);
+    EXPECT_EQ(row.depth, (std::vector<int>{2, 2, 20, 20, 30, 30, 30}));
+}
+
+TEST(DepthRow, RepeatDistanceFollowsBaseLevelAndMethod) {
+    struct Case {
+        int viewingMethod, stereoBase, shift, distance;
+    };
+    const Case cases[] = {
+        {kViewParallel, 100, 0, 100}, {kViewCross, 100, 0, 100},   // background
+        {kViewParallel, 101, 0, 100}, {kViewCross, 101, 0, 100},   // h = 50 as for 100
+        {kViewParallel, 100, 15, 85}, {kViewCross, 100, 15, 115},  // level 15, shallow
+        {kViewParallel, 100, 45, 55}, {kViewCross, 100, 45, 145},  // level 15, deep
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(partnersOf(std::vector<int>(400, c.shift), c.viewingMethod, c.stereoBase),
+                  repeatingEvery(c.distance, 400))
+            << "method " << c.viewingMethod << " base " << c.stereoBase << " shift " << c.shift;
+    }
+}
+
+// A near block (shift 8, columns 15..24) on the background, base 20. The
+// columns the block and the background both claim go to the block; behind
+// its right edge the background leaves columns without partner.
+const std::vector<int> kBlockDepth = [] {
+    std::vector<int> depth(40, 0);
+    std::fill(depth.begin() + 15, depth.begin() + 25, 8);
+    return depth;
+}();
+
+TEST(DepthRow, ParallelNearerSurfaceKeepsContestedColumns) {
+    // The background would give 21..24 the partners 1..4; the block takes
+    // them over. Left of 20 the background's sources lie before column 0.
+    std::vector<int> expected(40, 0);
+    for (int t = 21; t <= 30; ++t) expected[t] = t - 12;
+    expected[39] = 19;
+    EXPECT_EQ(partnersOf(kBlockDepth, kViewParallel, 20), expected);
+}
+
+TEST(DepthRow, CrossLinkIsKeptAtItsSourceAndANearerOneReplacesIt) {
+    // The background links sources 0..4 to 20..24; the block then takes
+    // sources 1..4 for 29..32, so 21..24 lose their partners.
+    std::vector<int> expected(40, 0);
+    for (int t = 29; t <= 38; ++t) expected[t] = t - 28;
+    expected[39] = 19;
+    EXPECT_EQ(partnersOf(kBlockDepth, kViewCross, 20), expected);
+}
+
+TEST(DepthRow, ShiftsBeyondTheEdgesLinkNothingOutsideTheRow) {
+    // A stereo base wider than the row, or negative, puts every target or
+    // source outside it.
+    for (int base : {500, -500}) {
+        for (int method : {kViewParallel, kViewCross}) {
+            EXPECT_EQ(partnersOf(std::vector<int>(30, 45), method, base), std::vector<int>(30, 0))
+                << "base " << base << " method " << method;
+        }
+    }
+}
+
+TEST(DepthRow, EveryOutputRowFindsTheSourceRowThatMadeIt) {
+    struct Case {
+        int h, hs;
+    };
+    for (const Case& c : {Case{480, 480}, Case{1200, 480}, Case{100, 300}, Case{7, 3}}) {
+        for (int y = 0; y < c.h; ++y) {
+            const int s = sourceRowOf(y, c.h, c.hs);
+            ASSERT_LE(firstOutputRow(s, c.h, c.hs), y) << c.h << "/" << c.hs << " row " << y;
+            ASSERT_LT(y, firstOutputRow(s + 1, c.h, c.hs)) << c.h << "/" << c.hs << " row " << y;
+        }
+    }
+}
+
+TEST(DepthRow, DepthBitmapMustHoldEveryRowAsked) {
+    const DibPtr depth = allocDib4(64, 10);
+    EXPECT_TRUE(depthBitmapCovers(*depth, 64, 10));
+    EXPECT_FALSE(depthBitmapCovers(*depth, 64, 1000));
+    EXPECT_FALSE(depthBitmapCovers(*depth, 3000, 10));
+    EXPECT_FALSE(depthBitmapCovers(*depth, 0, 10));
+    EXPECT_FALSE(depthBitmapCovers(*depth, 64, 0));
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/alignment_marks.h"
+#include "engine/depth_row.h"
+#include "engine/pixel_rows.h"
+#include "engine/progress.h"
+#include "engine/stereogram.h"
+
+namespace {
+
+// The filter's values for one generation, with what can be worked out once.
+struct Filter {
+    std::int16_t weight1, weight2, weight3, weight4, weight5;
+    std::int16_t divisor;
+    std::int16_t increment;
+    std::int16_t randomRange;  // nextRandom(randomness + 10) / 10 is the random term
+    int colorCount;
+};
+
+Filter filterOf(const GenerationParameters& p, int colorCount) {
+    return Filter{
+        p.weight1,
+        p.weight2,
+        p.weight3,
+        p.weight4,
+        p.weight5,
+        // Only a parameter set that bypassed the dialog can hold 0 here; it
+        // gets the dialog's correction rather than a division by zero.
+        correctedDivisor(p.divisor),
+        p.increment,
+        static_cast<std::int16_t>(p.randomness + 10),
+        colorCount,
+    };
+}
+
+// The colours of the row being made and of the row made before, each with
+// cells from column -2 to column W + 8. In the previous row columns -2, -1
+// stand for W - 2, W - 1 and columns W, W + 1 for 0, 1, so the filter wraps
+// around the row; until the first row is made they hold random seeds.
+struct FilterRows {
+    static constexpr int kLeftCells = 2, kRightCells = 9;
+
+    explicit FilterRows(int width)
+        : width(width),
+          currentCells(width + kLeftCells + kRightCells),
+          previousCells(width + kLeftCells + kRightCells) {}
+
+    std::int16_t* current() { return currentCells.data() + kLeftCells; }
+    const std::int16_t* previous() const { return previousCells.data() + kLeftCells; }
+
+    int width;
+    std::vector<std::int16_t> currentCells, previousCells;
+};
+
+std::int16_t wrap16(std::int32_t value) {
+    return static_cast<std::int16_t>(value);
+}
+
+// Unsigned so that the wrap-around of the 16-bit sum is well defined.
+std::int16_t weightedSum(const Filter& f, const std::int16_t* p) {
+    const auto term = [](std::int16_t weight, std::int16_t colour) {
+        return static_cast<std::uint32_t>(weight) * static_cast<std::uint32_t>(colour);
+    };
+    return static_cast<std::int16_t>(term(f.weight1, p[-2]) + term(f.weight2, p[-1]) +
+                                     term(f.weight3, p[0]) + term(f.weight4, p[1]) +
+                                     term(f.weight5, p[2]));
+}
+
+// A colour of column x of the row below, through the filter. The quotient
+// is taken in 32 bits, so -32768 / -1 gives 32768, which the 16-bit sum
+// then wraps to -32768 like any other overflow of the colour.
+int filteredColor(const Filter& f, const std::int16_t* previousAtX, RandomState& random) {
+    const int q = nextRandom(random, f.randomRange) / 10;
+    const std::int32_t quotient = std::int32_t{weightedSum(f, previousAtX)} / f.divisor;
+    return wrap16(q + quotient + f.increment);
+}
+
+// A colour beyond either end of the palette jumps to the other end.
+int foldIntoPalette(int c, int colorCount) {
+    if (c > colorCount - 1) c = 0;
+    if (c < 0) c = colorCount - 1;
+    return c;
+}
+
+// Decides one row from left to right. A repeated column takes what the
+// current row holds for its partner now: the partner's new colour when it
+// lies to the left, its colour from the row before when not.
+void makeFilterRow(FilterRows& rows, const std::vector<int>& partner, const Filter& f,
+                   RandomState& random) {
+    std::int16_t* current = rows.current();
+    const std::int16_t* previous = rows.previous();
+    for (int x = 0; x < rows.width; ++x) {
+        const int c =
+            partner[x] == 0 ? filteredColor(f, previous + x, random) : current[partner[x]];
+        current[x] = static_cast<std::int16_t>(foldIntoPalette(c, f.colorCount));
+    }
+}
+
+// The current row becomes the previous row; the current row keeps its
+// colours until the next row overwrites them column by column.
+void advanceRow(FilterRows& rows) {
+    const int w = rows.width;
+    const std::int16_t* current = rows.current();
+    std::int16_t* previous = rows.previousCells.data() + FilterRows::kLeftCells;
+    std::copy(current, current + w, previous);
+    previous[-2] = current[w - 2];
+    previous[-1] = current[w - 1];
+    previous[w] = current[0];
+    previous[w + 1] = current[1];
+}
+
+void seedRows(FilterRows& rows, RandomState& random) {
+    for (std::size_t i = 0; i < rows.currentCells.size(); ++i) {
+        rows.currentCells[i] = static_cast<std::int16_t>(nextRandom(random, 7));
+        rows.previousCells[i] = static_cast<std::int16_t>(nextRandom(random, 7));
+    }
+}
+
+// Every generation goes on with the sequence after 1 to 100 draws that
+// depend on the clock, so equal settings still give different pictures. The
+// absolute value is taken in 32 bits, so a clock of -32768 counts as 32768.
+void skipByClock(RandomState& random, std::time_t now) {
+    const int r = std::abs(int{static_cast<std::int16_t>(now & 0xFFFF)}) % 100;
+    for (int i = 0; i <= r; ++i) nextRandom(random, 4);
+}
+
+bool rowsFitBlock(const PackedDib& dib) {
+    const int bits = dibBitCount(dib);
+    return (bits == 4 || bits == 8) && dibCoversRows(dib);
+}
+
+}  // namespace
+
+DibPtr makeFilterStereogram(const FilterSetup& setup, const PackedDib& depth, std::int16_t ws,
+                            std::int16_t hs, std::int16_t w, std::int16_t h) {
+    const int width = std::min<int>(w, kMaxStereogramWidth);
+    if (!depthBitmapCovers(depth, ws, hs) || !setup.colorCount) return nullptr;
+    DibPtr out = allocDib4(static_cast<std::int16_t>(width), h);
+    if (!out) return nullptr;
+    if (setup.fillPalette) setup.fillPalette(*out);
+    if (!rowsFitBlock(*out)) return nullptr;
+    const GenerationParameters& params = setup.params;
+    const int bitCount = dibBitCount(*out), rowBytes = dibRowBytes(width, bitCount);
+    const Filter filter = filterOf(params, *setup.colorCount);
+    const DepthSource source{.bitmap = &depth,
+                             .ws = ws,
+                             .hs = hs,
+                             .m = depthMultiplier(params.depthAndMarks),
+                             .viewingMethod = params.viewingMethod,
+                             .stereoBase = params.stereoBase};
+    RandomState& random = setup.random ? *setup.random : programRandomState();
+
+    skipByClock(random, setup.now);
+    FilterRows rows(width);
+    seedRows(rows, random);
+    PartnerRow partners(width, ws);
+
+    // Rows made and thrown away before the picture, so that the filter has
+    // settled by its bottom row.
+    buildPartners(partners, source, 0);
+    for (int k = 0; k < params.leadInRows; ++k) {
+        makeFilterRow(rows, partners.partner, filter, random);
+        advanceRow(rows);
+    }
+    showProgress(setup.pictureWindow, 0, h);
+
+    forEachOutputRow(
+        partners, source, h, setup.pictureWindow, [] {},
+        [&](int y) {
+            makeFilterRow(rows, partners.partner, filter, random);
+            writeRow(dibBits(*out) + y * rowBytes, bitCount, rows.current(), width);
+            advanceRow(rows);
+        });
+    endProgress(setup.pictureWindow);
+
+    if (alignmentMarksWanted(params.depthAndMarks)) stampAlignmentMarks(*out, params.stereoBase);
+    return out;
+}

@@ -1,0 +1,133 @@
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "engine/alignment_marks.h"
+#include "engine/depth_row.h"
+#include "engine/pixel_rows.h"
+#include "engine/progress.h"
+#include "engine/stereogram.h"
+
+namespace {
+
+// Info-header fields rewritten in the stereogram's copy of the texture's
+// header; planes, bits per pixel and colours used stay, so the colour table
+// keeps its length.
+constexpr std::size_t kWidthField = 4, kHeightField = 8, kCompressionField = 16,
+                      kImageSizeField = 20, kXResolutionField = 24, kYResolutionField = 28,
+                      kColorsImportantField = 36;
+
+// The header must have the fields rewritten below: in a shorter one they
+// would land in the colour table.
+bool usableTexture(const PackedDib* texture) {
+    if (!texture) return false;
+    const int bits = dibBitCount(*texture);
+    return (bits == 4 || bits == 8) && dibHeaderSize(*texture) >= kInfoHeaderSize &&
+           dibWidth(*texture) > 0 && dibHeight(*texture) > 0 && dibCoversRows(*texture);
+}
+
+DibPtr allocLikeTexture(const PackedDib& texture, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    const std::size_t head = dibBitsOffset(texture);
+    DibPtr out;
+    try {
+        out = std::make_unique<PackedDib>(head + static_cast<std::size_t>(width + 4) * height);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    std::memcpy(out->data(), texture.data(), head);
+    dibPut32(*out, kWidthField, static_cast<std::uint32_t>(width));
+    dibPut32(*out, kHeightField, static_cast<std::uint32_t>(height));
+    for (std::size_t field : {kCompressionField, kImageSizeField, kXResolutionField,
+                              kYResolutionField, kColorsImportantField}) {
+        dibPut32(*out, field, 0);
+    }
+    return out;
+}
+
+// Laid out from left to right, a row's column x takes what the row holds at
+// that moment for its partner or, unlinked beyond the stereo base, for
+// column x - a; otherwise it keeps the tiled texture. What it takes is
+// either a column already decided (to its left) or one still showing the
+// tiled texture, so every column ends up with the tiled texture value of one
+// column, the same for every output row of this source row. Resolving that
+// once makes each row a plain copy from the texture row.
+//
+// An unlinked column whose x - a lies outside the row keeps its tiled value.
+void resolveTextureColumns(const PartnerRow& partners, int stereoBase, int adjust,
+                           const std::vector<int>& tileColumn, std::vector<int>& tiledFrom,
+                           std::vector<int>& textureColumn) {
+    const int w = partners.width;
+    for (int x = 0; x < w; ++x) {
+        int from = x;
+        if (partners.partner[x] != 0) {
+            from = partners.partner[x];
+        } else if (x > stereoBase && x - adjust >= 0 && x - adjust < w) {
+            from = x - adjust;
+        }
+        tiledFrom[x] = from < x ? tiledFrom[from] : from;
+        textureColumn[x] = tileColumn[tiledFrom[x]];
+    }
+}
+
+// With 4 bits and an odd width the last byte's low nibble stays 0.
+void layTextureRow(std::uint8_t* out, const std::uint8_t* textureRow, int bitCount,
+                   const std::vector<int>& textureColumn) {
+    const int w = static_cast<int>(textureColumn.size());
+    const int* column = textureColumn.data();
+    if (bitCount == 8) {
+        for (int x = 0; x < w; ++x) out[x] = textureRow[column[x]];
+        return;
+    }
+    for (int x = 0; x + 1 < w; x += 2) {
+        out[x / 2] = static_cast<std::uint8_t>((nibbleAt(textureRow, column[x]) << 4) |
+                                               nibbleAt(textureRow, column[x + 1]));
+    }
+    if (w & 1) out[w / 2] = static_cast<std::uint8_t>(nibbleAt(textureRow, column[w - 1]) << 4);
+}
+
+}  // namespace
+
+DibPtr makeTextureStereogram(const TextureSetup& setup, const PackedDib& depth, std::int16_t ws,
+                             std::int16_t hs, std::int16_t w, std::int16_t h) {
+    const int width = std::min<int>(w, kMaxStereogramWidth);
+    if (!usableTexture(setup.texture) || !depthBitmapCovers(depth, ws, hs)) return nullptr;
+    const PackedDib& texture = *setup.texture;
+    DibPtr out = allocLikeTexture(texture, width, h);
+    if (!out) return nullptr;
+
+    const GenerationParameters& params = setup.params;
+    const int bitCount = dibBitCount(texture), rowBytes = dibRowBytes(width, bitCount);
+    const int textureWidth = dibWidth(texture), textureHeight = dibHeight(texture);
+    const int textureRowBytes = dibRowBytes(textureWidth, bitCount);
+    const int stereoBase = params.textureStereoBase;
+    const DepthSource source{.bitmap = &depth,
+                             .ws = ws,
+                             .hs = hs,
+                             .m = depthMultiplier(params.depthAndMarks),
+                             .viewingMethod = params.viewingMethod,
+                             .stereoBase = stereoBase};
+    PartnerRow partners(width, ws);
+    std::vector<int> tileColumn(width), tiledFrom(width), textureColumn(width);
+    // Tiled pixel for pixel; of a texture wider than the picture only the
+    // first columns are used.
+    for (int x = 0; x < width; ++x) tileColumn[x] = x % textureWidth;
+    int textureRow = 0;
+
+    forEachOutputRow(
+        partners, source, h, setup.pictureWindow,
+        [&] {
+            resolveTextureColumns(partners, stereoBase, params.textureAdjust, tileColumn, tiledFrom,
+                                  textureColumn);
+        },
+        [&](int y) {
+            layTextureRow(dibBits(*out) + y * rowBytes,
+                          dibBits(texture) + textureRow * textureRowBytes, bitCount, textureColumn);
+            textureRow = (textureRow + 1) % textureHeight;
+        });
+    endProgress(setup.pictureWindow);
+
+    if (alignmentMarksWanted(params.depthAndMarks)) stampAlignmentMarks(*out, stereoBase);
+    return out;
+}
