@@ -1,13 +1,23 @@
-// Hooks for tests: a test installs a responder to see and answer every
-// message box that the program shows.
+// Hooks for tests. The message box responder works in every program (it is
+// part of the window half itself); the rest is the test driver (library
+// vexolt_testing): it runs a program's WinMain in the test process under
+// QT_QPA_PLATFORM=offscreen, gives it input as real window-system events,
+// and answers dialogs and choosers by script.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
+#include "platform/user.h"
 
 namespace platform_testing {
+
+// ---------------------------------------------------------------------------
+// Message boxes: every box the program shows is recorded; a responder, when
+// installed, answers in place of the real box.
 
 struct MessageBoxCall {
     HWND owner;
@@ -20,5 +30,119 @@ struct MessageBoxCall {
 // An empty function restores the real boxes.
 using MessageBoxResponder = std::function<int(const MessageBoxCall&)>;
 void setMessageBoxResponder(MessageBoxResponder responder);
+const std::vector<MessageBoxCall>& recordedMessageBoxes();
+void clearRecordedMessageBoxes();
+
+// ---------------------------------------------------------------------------
+// Running a program. Each step runs once the program has nothing left to do
+// (its queue is empty, in whichever loop it waits: the main loop, a dialog's,
+// a polling drag); after the last step every top-level window is sent
+// WM_CLOSE. Returns what WinMain returned.
+
+using Step = std::function<void()>;
+int runProgram(WinMainProc winMain, const ResourceTable& resources, std::vector<Step> steps);
+
+// Lets the program handle everything that is pending (input given, messages
+// posted, painting) until it has nothing left to do.
+void settle();
+// Waits for ms milliseconds of real time while the program runs (timers).
+void runFor(int ms);
+// Forgets every window, class, timer, hook and recorded box.
+void resetWindowSystem();
+
+// ---------------------------------------------------------------------------
+// Input as the window system gives it. Positions are client coordinates of
+// window; they may lie outside it (a drag beyond the edge).
+
+void mouseMove(HWND window, int x, int y, WPARAM buttons = 0);
+void mouseDown(HWND window, int x, int y, int button = 1);
+void mouseUp(HWND window, int x, int y, int button = 1);
+void click(HWND window, int x, int y, int button = 1);
+void doubleClick(HWND window, int x, int y);
+// A key press and release to whichever widget has the keyboard focus.
+// modifiers: MK_SHIFT, MK_CONTROL.
+void pressKey(WORD virtualKey, WPARAM modifiers = 0);
+// Characters typed into the focused widget, as the keyboard would give them.
+void typeText(const std::string& text);
+// Text committed by the input method (Japanese input) into the focused widget.
+void commitInputMethodText(const std::string& text);
+// A click on a control's widget (button, check box, radio button).
+void clickControl(HWND control);
+// Focus to a control, as a click would put it there.
+void focusControl(HWND control);
+// The user picks a combo box entry from its list.
+void chooseComboItem(HWND combo, int index);
+// A scroll bar action: SB_LINELEFT … SB_BOTTOM, or SB_THUMBTRACK to position
+// (the thumb dragged there and held), SB_THUMBPOSITION (dragged and released).
+void scroll(HWND scrollBar, int code, int position = 0);
+// A menu item chosen with the mouse; false when it is greyed or unknown.
+bool chooseMenuItem(HWND window, UINT id);
+
+// ---------------------------------------------------------------------------
+// Dialogs and choosers answered by script.
+
+// Called when a dialog has opened (after WM_INITDIALOG), with the dialog and
+// its template's name; it acts on the controls through the API and the input
+// above, and should end the dialog. If it is still open when the responder
+// returns, Escape is pressed for it, and then it is ended with -1.
+using DialogResponder = std::function<void(HWND dialog, const std::string& templateName)>;
+void setDialogResponder(DialogResponder responder);
+
+struct FileChooserCall {
+    bool save;
+    std::string title;
+    std::vector<std::pair<std::string, std::string>> filters;
+    int filterIndex;  // 0-based
+    std::string directory;
+    std::string fileName;
+};
+// The path "typed" by the user, or nothing for Cancel.
+using FileChooserResponder = std::function<std::optional<std::string>(const FileChooserCall&)>;
+void setFileChooserResponder(FileChooserResponder responder);
+
+struct FontChoiceAnswer {
+    std::string face;
+    int weight = 400;
+    bool italic = false, underline = false, strikeOut = false;
+    bool japanese = true;
+    bool fixedPitch = false;
+};
+struct FontChooserCall {
+    std::string face;
+    int weight;
+};
+using FontChooserResponder = std::function<std::optional<FontChoiceAnswer>(const FontChooserCall&)>;
+void setFontChooserResponder(FontChooserResponder responder);
+
+// The responder may change the custom colours; it returns the chosen colour,
+// or nothing for Cancel.
+using ColorChooserResponder =
+    std::function<std::optional<COLORREF>(COLORREF initial, COLORREF custom[16])>;
+void setColorChooserResponder(ColorChooserResponder responder);
+
+// Programs started by WinExec: a launcher, when installed, receives the
+// argument list in place of starting it and answers whether it started.
+using ProgramLauncher = std::function<bool(const std::vector<std::string>& argv)>;
+void setProgramLauncher(ProgramLauncher launcher);
+
+// ---------------------------------------------------------------------------
+// Looking at the program.
+
+// The window's pixels as shown (0x00RRGGBB rows from the top); empty when the
+// window has none.
+std::vector<std::uint32_t> windowPixels(HWND window, int* width = nullptr, int* height = nullptr);
+// The windows of the program, top-level ones first.
+std::vector<HWND> windows();
+// The window of a class (the first made), or null.
+HWND findWindowOfClass(const std::string& className);
+// The dialog open now (the innermost), or null.
+HWND openDialog();
+std::string dialogTemplateName(HWND dialog);
+bool cursorVisibleOver(HWND window);
+// What the native widget shows for a control: its text and check state.
+std::string shownText(HWND control);
+bool shownChecked(HWND control);
+// The thumb position the native scroll bar shows.
+int shownScrollPosition(HWND scrollBar);
 
 }  // namespace platform_testing

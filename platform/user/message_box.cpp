@@ -2,17 +2,32 @@
 #include <utility>
 
 #include "platform/testing.h"
-#include "platform/user.h"
+#include "platform/user/window_system.h"
 
 namespace {
 platform_testing::MessageBoxResponder responder;
+std::vector<platform_testing::MessageBoxCall> recorded;
+}  // namespace
+
+void platform_testing::setMessageBoxResponder(MessageBoxResponder r) {
+    responder = std::move(r);
+}
+const std::vector<platform_testing::MessageBoxCall>& platform_testing::recordedMessageBoxes() {
+    return recorded;
+}
+void platform_testing::clearRecordedMessageBoxes() {
+    recorded.clear();
 }
 
-void platform_testing::setMessageBoxResponder(MessageBoxResponder r) { responder = std::move(r); }
-
 int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
-    if (responder) return responder({owner, text ? text : "", caption ? caption : "", flags});
-    // No window system yet: a command-line program reports on standard error.
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-    return IDOK;
+    platform_testing::MessageBoxCall call{owner, text ? text : "", caption ? caption : "", flags};
+    recorded.push_back(call);
+    if (responder) return responder(call);
+    if (!native::running()) {
+        // No window system: a command-line program reports on standard error.
+        std::fprintf(stderr, "%s: %s\n", call.caption.c_str(), call.text.c_str());
+        return IDOK;
+    }
+    return native::messageBox(user::topLevelOf(owner), call.text, call.caption, flags,
+                              &user::runModalTurn);
 }

@@ -1,0 +1,177 @@
+// The file, font and colour choosers: records in and out, the window
+// system's choosers (or the test driver's responders) in between.
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/commdlg.h"
+#include "platform/testing.h"
+#include "platform/user/window_system.h"
+
+namespace {
+
+platform_testing::FileChooserResponder fileResponder;
+platform_testing::FontChooserResponder fontResponder;
+platform_testing::ColorChooserResponder colorResponder;
+
+// The pairs of a double-NUL-terminated filter list.
+std::vector<std::pair<std::string, std::string>> filterPairs(const char* list) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    while (list && *list) {
+        std::string description = list;
+        list += description.size() + 1;
+        std::string patterns = list;
+        list += patterns.size() + 1;
+        pairs.emplace_back(description, patterns);
+        if (patterns.empty()) break;
+    }
+    return pairs;
+}
+
+// Copies text with its NUL when it fits into size bytes.
+bool copyFitting(const std::string& text, char* buffer, DWORD size) {
+    if (!buffer || text.size() + 1 > size) return false;
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return true;
+}
+
+std::optional<std::string> askForFile(HWND owner, const native::FileChoice& choice) {
+    if (fileResponder)
+        return fileResponder({choice.save, choice.title, choice.filters, choice.filterIndex,
+                              choice.directory, choice.fileName});
+    if (!user::ensureWindowSystem()) return std::nullopt;
+    return native::chooseFile(user::topLevelOf(owner), choice, &user::runModalTurn);
+}
+
+BOOL chooseFileName(OPENFILENAME* r, bool save) {
+    if (!r || !r->lpstrFile) return FALSE;
+    native::FileChoice choice;
+    choice.save = save;
+    choice.title = r->lpstrTitle ? r->lpstrTitle : "";
+    choice.filters = filterPairs(r->lpstrFilter);
+    choice.filterIndex = r->nFilterIndex > 0 ? int(r->nFilterIndex) - 1 : 0;
+    choice.directory = r->lpstrInitialDir ? r->lpstrInitialDir : "";
+    choice.fileName = std::string(r->lpstrFile, strnlen(r->lpstrFile, r->nMaxFile));
+    std::optional<std::string> answer = askForFile(r->hwndOwner, choice);
+    if (!answer || answer->empty()) return FALSE;
+
+    std::filesystem::path path(*answer);
+    if (!path.has_extension() && r->lpstrDefExt && *r->lpstrDefExt)
+        path += std::string(".") + r->lpstrDefExt;
+    path = std::filesystem::absolute(path);
+    std::string full = path.string();
+    std::string name = path.filename().string();
+    if (!copyFitting(full, r->lpstrFile, r->nMaxFile)) return FALSE;
+    if (r->lpstrFileTitle) copyFitting(name, r->lpstrFileTitle, r->nMaxFileTitle);
+    r->nFileOffset = WORD(full.size() - name.size());
+    std::size_t dot = name.rfind('.');
+    r->nFileExtension = WORD(dot == std::string::npos ? full.size() : r->nFileOffset + dot + 1);
+    if (!(r->Flags & OFN_NOCHANGEDIR)) {
+        std::error_code ignored;  // a directory that cannot be entered leaves the old one
+        std::filesystem::current_path(path.parent_path(), ignored);
+    }
+    return TRUE;
+}
+
+native::FontChoice fontChoiceOf(const LOGFONT& f) {
+    native::FontChoice c;
+    c.face = std::string(f.lfFaceName, strnlen(f.lfFaceName, LF_FACESIZE));
+    c.weight = f.lfWeight > 0 ? f.lfWeight : FW_NORMAL;
+    c.italic = f.lfItalic;
+    c.underline = f.lfUnderline;
+    c.strikeOut = f.lfStrikeOut;
+    c.pixelHeight = f.lfHeight < 0 ? -f.lfHeight : f.lfHeight;
+    c.japanese = f.lfCharSet == SHIFTJIS_CHARSET;
+    return c;
+}
+
+// The face name is cut to the record's 31 bytes without splitting a character.
+void setFaceName(LOGFONT& f, const std::string& face) {
+    std::size_t n = std::min(face.size(), std::size_t(LF_FACESIZE - 1));
+    while (n > 0 && n < face.size() && (BYTE(face[n]) & 0xC0) == 0x80) --n;
+    std::memset(f.lfFaceName, 0, LF_FACESIZE);
+    std::memcpy(f.lfFaceName, face.data(), n);
+}
+
+void storeFontChoice(const native::FontChoice& c, CHOOSEFONT& r) {
+    LOGFONT& f = *r.lpLogFont;
+    setFaceName(f, c.face);
+    f.lfWeight = std::int16_t(c.weight);
+    f.lfItalic = c.italic;
+    f.lfUnderline = c.underline;
+    f.lfStrikeOut = c.strikeOut;
+    f.lfCharSet = c.japanese ? SHIFTJIS_CHARSET : ANSI_CHARSET;
+    f.lfPitchAndFamily = c.fixedPitch ? BYTE(FIXED_PITCH | FF_MODERN) : VARIABLE_PITCH;
+    if (c.pixelHeight > 0) {
+        f.lfHeight = std::int16_t(-c.pixelHeight);
+        r.iPointSize = c.pixelHeight * 72 * 10 / 96;
+    }
+}
+
+std::optional<native::FontChoice> askForFont(HWND owner, const native::FontChoice& initial) {
+    if (fontResponder) {
+        auto answer = fontResponder({initial.face, initial.weight});
+        if (!answer) return std::nullopt;
+        native::FontChoice c = initial;
+        c.face = answer->face;
+        c.weight = answer->weight;
+        c.italic = answer->italic;
+        c.underline = answer->underline;
+        c.strikeOut = answer->strikeOut;
+        c.japanese = answer->japanese;
+        c.fixedPitch = answer->fixedPitch;
+        return c;
+    }
+    if (!user::ensureWindowSystem()) return std::nullopt;
+    return native::chooseFont(user::topLevelOf(owner), initial, &user::runModalTurn);
+}
+
+bool askForColor(HWND owner, native::ColorChoice& choice) {
+    if (colorResponder) {
+        std::optional<COLORREF> answer = colorResponder(choice.color, choice.custom);
+        if (answer) choice.color = *answer;
+        return answer.has_value();
+    }
+    if (!user::ensureWindowSystem()) return false;
+    return native::chooseColor(user::topLevelOf(owner), choice, &user::runModalTurn);
+}
+
+}  // namespace
+
+void platform_testing::setFileChooserResponder(FileChooserResponder r) {
+    fileResponder = std::move(r);
+}
+void platform_testing::setFontChooserResponder(FontChooserResponder r) {
+    fontResponder = std::move(r);
+}
+void platform_testing::setColorChooserResponder(ColorChooserResponder r) {
+    colorResponder = std::move(r);
+}
+
+BOOL GetOpenFileName(OPENFILENAME* record) {
+    return chooseFileName(record, false);
+}
+BOOL GetSaveFileName(OPENFILENAME* record) {
+    return chooseFileName(record, true);
+}
+
+BOOL ChooseFont(CHOOSEFONT* record) {
+    if (!record || !record->lpLogFont) return FALSE;
+    native::FontChoice initial;
+    if (record->Flags & CF_INITTOLOGFONTSTRUCT) initial = fontChoiceOf(*record->lpLogFont);
+    std::optional<native::FontChoice> chosen = askForFont(record->hwndOwner, initial);
+    if (!chosen) return FALSE;
+    storeFontChoice(*chosen, *record);
+    return TRUE;
+}
+
+BOOL ChooseColor(CHOOSECOLOR* record) {
+    if (!record || !record->lpCustColors) return FALSE;
+    native::ColorChoice choice;
+    choice.color = (record->Flags & CC_RGBINIT) ? record->rgbResult : 0;
+    std::copy(record->lpCustColors, record->lpCustColors + 16, choice.custom);
+    bool accepted = askForColor(record->hwndOwner, choice);
+    std::copy(choice.custom, choice.custom + 16, record->lpCustColors);
+    if (accepted) record->rgbResult = choice.color;
+    return accepted;
+}

@@ -1,0 +1,345 @@
+#include "platform/gdi/draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/metafile_record.h"
+#include "platform/gdi/raster/figures.h"
+#include "platform/gdi/raster/pixels.h"
+#include "platform/gdi/raster/polygon.h"
+
+namespace gdi {
+namespace {
+
+using raster::Coverage;
+
+bool penVisible(const Pen& pen) {
+    return pen.log.lopnStyle != PS_NULL;
+}
+bool brushVisible(const Brush& brush) {
+    return brush.log.lbStyle != BS_NULL;
+}
+
+// On and off runs, in pixels, of the styled one-pixel pens.
+std::vector<int> dashPattern(UINT style) {
+    switch (style) {
+        case PS_DASH: return {18, 6};
+        case PS_DOT: return {1, 1};
+        case PS_DASHDOT: return {9, 6, 3, 6};
+        case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+        default: return {};
+    }
+}
+
+// The pixels of a path of device points drawn with the pen: `on` gets what
+// the pen colour paints, `off` the gaps of a styled pen.
+void strokeCoverage(const Dc& dc, const Pen& pen, const std::vector<POINT>& points, bool closed,
+                    Coverage& on, Coverage& off) {
+    std::size_t segments = closed ? points.size() : points.size() - 1;
+    int width = devicePenWidth(dc, pen);
+    if (width > 1) {
+        for (std::size_t i = 0; i < segments; ++i) {
+            raster::addWideLine(points[i], points[(i + 1) % points.size()], width, on);
+        }
+    } else {
+        std::vector<int> pattern = dashPattern(pen.log.lopnStyle);
+        std::size_t run = 0;
+        int left = pattern.empty() ? 0 : pattern[0];
+        auto visit = [&](int x, int y) {
+            bool gap = !pattern.empty() && (run & 1);
+            (gap ? off : on).add(y, x, x + 1);
+            if (!pattern.empty() && --left == 0) {
+                run = (run + 1) % pattern.size();
+                left = pattern[run];
+            }
+        };
+        for (std::size_t i = 0; i < segments; ++i) {
+            raster::thinLinePixels(points[i], points[(i + 1) % points.size()], visit);
+        }
+    }
+    on.normalize();
+    off.normalize();
+}
+
+// The part of clip that points and a pen of width around them can reach.
+RECT reach(const RECT& clip, const std::vector<std::vector<POINT>>& paths, int width) {
+    RECT box{clip.right, clip.bottom, clip.left, clip.top};
+    for (const auto& path : paths) {
+        for (POINT p : path) {
+            box.left = std::min(box.left, p.x - width), box.top = std::min(box.top, p.y - width);
+            box.right = std::max(box.right, p.x + width + 1);
+            box.bottom = std::max(box.bottom, p.y + width + 1);
+        }
+    }
+    return {std::max(clip.left, box.left), std::max(clip.top, box.top),
+            std::min(clip.right, box.right), std::min(clip.bottom, box.bottom)};
+}
+
+// Strokes the path (and fills the outlines first, when given) on the
+// context's target, painting every pixel once.
+void drawPath(Dc& dc, const std::vector<std::vector<POINT>>& paths, bool closed, bool fill) {
+    Canvas* canvas = targetCanvas(dc);
+    if (!canvas) return;
+    const Pen& pen = currentPen(dc);
+    const Brush& brush = currentBrush(dc);
+    RECT bounds = reach(drawingBounds(dc), paths, devicePenWidth(dc, pen));
+    Coverage on(bounds), off(bounds);
+    if (penVisible(pen)) {
+        for (const auto& path : paths) {
+            if (path.size() >= 2) strokeCoverage(dc, pen, path, closed, on, off);
+        }
+        off.subtract(on);
+    }
+    if (fill && brushVisible(brush)) {
+        std::vector<raster::Outline> outlines;
+        for (const auto& path : paths) {
+            raster::Outline outline;
+            for (POINT p : path) outline.push_back({double(p.x), double(p.y)});
+            outlines.push_back(std::move(outline));
+        }
+        Coverage inside(bounds);
+        raster::fillOutlines(outlines, dc.state.polyFillMode == WINDING, inside);
+        inside.subtract(on);
+        inside.subtract(off);
+        raster::paint(*canvas, inside, brush.log.lbColor, dc.state.rop2);
+    }
+    raster::paint(*canvas, on, pen.log.lopnColor, dc.state.rop2);
+    if (dc.state.bkMode == OPAQUE) raster::paint(*canvas, off, dc.state.bkColor, dc.state.rop2);
+}
+
+std::vector<POINT> toDevicePoints(const Dc& dc, const POINT* points, int count) {
+    std::vector<POINT> out(count);
+    for (int i = 0; i < count; ++i) out[i] = toDevice(dc, points[i]);
+    return out;
+}
+
+void drawBox(Dc& dc, const RECT& logical, double rxLogical, double ryLogical) {
+    Canvas* canvas = targetCanvas(dc);
+    if (!canvas) return;
+    RECT box = toDeviceRect(dc, logical.left, logical.top, logical.right, logical.bottom);
+    double rx = std::abs(rxLogical * scaleX(dc)), ry = std::abs(ryLogical * scaleY(dc));
+    const Pen& pen = currentPen(dc);
+    const Brush& brush = currentBrush(dc);
+    int width = penVisible(pen) ? devicePenWidth(dc, pen) : 0;
+    raster::FigureCoverage figure = raster::roundedBoxFigure(box, rx, ry, width, drawingBounds(dc));
+    if (brushVisible(brush)) raster::paint(*canvas, figure.fill, brush.log.lbColor, dc.state.rop2);
+    raster::paint(*canvas, figure.pen, pen.log.lopnColor, dc.state.rop2);
+}
+
+void recordBox(Dc& dc, std::uint16_t function, int l, int t, int r, int b) {
+    recordWords(dc, function, {b, r, t, l});
+}
+
+void recordPoints(Dc& dc, std::uint16_t function, const POINT* points, int count) {
+    RecordBuilder record(function);
+    record.word(count);
+    for (int i = 0; i < count; ++i) record.word(points[i].x).word(points[i].y);
+    record.appendTo(dc);
+}
+
+enum class ArcKind { Arc, Chord, Pie };
+
+BOOL arcFigure(HDC hdc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    Dc* dc = findDc(hdc);
+    if (!dc) return FALSE;
+    static const std::uint16_t functions[] = {0x0817, 0x0830, 0x081A};
+    if (dc->recording) {
+        recordWords(*dc, functions[static_cast<int>(kind)], {ye, xe, ys, xs, b, r, t, l});
+        return TRUE;
+    }
+    RECT box = toDeviceRect(*dc, l, t, r, b);
+    std::vector<POINT> points =
+        raster::arcPoints(box, toDevice(*dc, {xs, ys}), toDevice(*dc, {xe, ye}));
+    if (kind == ArcKind::Pie) {
+        points.push_back({(box.left + box.right - 1) / 2, (box.top + box.bottom - 1) / 2});
+    }
+    drawPath(*dc, {points}, kind != ArcKind::Arc, kind != ArcKind::Arc);
+    return TRUE;
+}
+
+}  // namespace
+
+int devicePenWidth(const Dc& dc, const Pen& pen) {
+    int width = pen.log.lopnWidth.x;
+    if (width <= 1) return 1;
+    return std::max(1, static_cast<int>(std::lround(width * std::abs(scaleX(dc)))));
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+DWORD MoveTo(HDC hdc, int x, int y) {
+    Dc* dc = findDc(hdc);
+    if (!dc) return 0;
+    POINT old = dc->state.position;
+    dc->state.position = {x, y};
+    if (dc->recording) recordWords(*dc, 0x0214, {y, x});
+    return DWORD(WORD(old.x)) | (DWORD(WORD(old.y)) << 16);
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+    Dc* dc = findDc(hdc);
+    if (!dc) return FALSE;
+    POINT from = dc->state.position;
+    dc->state.position = {x, y};
+    if (dc->recording) {
+        recordWords(*dc, 0x0213, {y, x});
+        return TRUE;
+    }
+    drawPath(*dc, {{toDevice(*dc, from), toDevice(*dc, {x, y})}}, false, false);
+    return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* points, int count) {
+    Dc* dc = findDc(hdc);
+    if (!dc || !points || count < 2 || count > 0x7FFF) return FALSE;
+    if (dc->recording) {
+        recordPoints(*dc, 0x0325, points, count);
+        return TRUE;
+    }
+    drawPath(*dc, {toDevicePoints(*dc, points, count)}, false, false);
+    return TRUE;
+}
+
+BOOL Polygon(HDC hdc, const POINT* points, int count) {
+    Dc* dc = findDc(hdc);
+    if (!dc || !points || count < 2 || count > 0x7FFF) return FALSE;
+    if (dc->recording) {
+        recordPoints(*dc, 0x0324, points, count);
+        return TRUE;
+    }
+    drawPath(*dc, {toDevicePoints(*dc, points, count)}, true, true);
+    return TRUE;
+}
+
+BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons) {
+    Dc* dc = findDc(hdc);
+    if (!dc || !points || !counts || polygons < 1 || polygons > 0x7FFF) return FALSE;
+    long total = 0;
+    for (int i = 0; i < polygons; ++i) {
+        if (counts[i] < 2) return FALSE;
+        total += counts[i];
+    }
+    if (total > 0x3FFF) return FALSE;
+    if (dc->recording) {
+        RecordBuilder record(0x0538);
+        record.word(polygons);
+        for (int i = 0; i < polygons; ++i) record.word(counts[i]);
+        for (long i = 0; i < total; ++i) record.word(points[i].x).word(points[i].y);
+        record.appendTo(*dc);
+        return TRUE;
+    }
+    std::vector<std::vector<POINT>> paths;
+    for (int i = 0; i < polygons; ++i) {
+        paths.push_back(toDevicePoints(*dc, points, counts[i]));
+        points += counts[i];
+    }
+    drawPath(*dc, paths, true, true);
+    return TRUE;
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    Dc* dc = findDc(hdc);
+    if (!dc) return FALSE;
+    if (dc->recording) {
+        recordBox(*dc, 0x041B, left, top, right, bottom);
+        return TRUE;
+    }
+    drawBox(*dc, {left, top, right, bottom}, 0, 0);
+    return TRUE;
+}
+
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+    Dc* dc = findDc(hdc);
+    if (!dc) return FALSE;
+    if (dc->recording) {
+        recordBox(*dc, 0x0418, left, top, right, bottom);
+        return TRUE;
+    }
+    drawBox(*dc, {left, top, right, bottom}, std::abs(right - left) / 2.0,
+            std::abs(bottom - top) / 2.0);
+    return TRUE;
+}
+
+BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height) {
+    Dc* dc = findDc(hdc);
+    if (!dc) return FALSE;
+    if (dc->recording) {
+        recordWords(*dc, 0x061C, {height, width, bottom, right, top, left});
+        return TRUE;
+    }
+    drawBox(*dc, {left, top, right, bottom}, std::abs(width) / 2.0, std::abs(height) / 2.0);
+    return TRUE;
+}
+
+BOOL Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    return arcFigure(dc, ArcKind::Arc, l, t, r, b, xs, ys, xe, ye);
+}
+BOOL Chord(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    return arcFigure(dc, ArcKind::Chord, l, t, r, b, xs, ys, xe, ye);
+}
+BOOL Pie(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    return arcFigure(dc, ArcKind::Pie, l, t, r, b, xs, ys, xe, ye);
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+    Dc* dc = findDc(hdc);
+    if (!dc) return FALSE;
+    int rop2;
+    switch (rop) {
+        case PATCOPY: rop2 = R2_COPYPEN; break;
+        case PATINVERT: rop2 = R2_XORPEN; break;
+        case DSTINVERT: rop2 = R2_NOT; break;
+        case BLACKNESS: rop2 = R2_BLACK; break;
+        case WHITENESS: rop2 = R2_WHITE; break;
+        default: return FALSE;
+    }
+    if (dc->recording) {
+        RecordBuilder(0x061D).dword(rop).word(height).word(width).word(y).word(x).appendTo(*dc);
+        return TRUE;
+    }
+    Canvas* canvas = targetCanvas(*dc);
+    const Brush& brush = currentBrush(*dc);
+    bool usesBrush = rop == PATCOPY || rop == PATINVERT;
+    if (!canvas || (usesBrush && !brushVisible(brush))) return TRUE;
+    RECT box = toDeviceRect(*dc, x, y, x + width, y + height);
+    raster::Coverage area(drawingBounds(*dc));
+    raster::addRoundedBox(box, 0, 0, area);
+    raster::paint(*canvas, area, brush.log.lbColor, rop2);
+    return TRUE;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HGDIOBJ brush) {
+    if (!findDc(hdc) || !rect || !findBrush(brush)) return 0;
+    HGDIOBJ old = SelectObject(hdc, brush);
+    PatBlt(hdc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, PATCOPY);
+    SelectObject(hdc, old);
+    return 1;
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    Dc* dc = findDc(hdc);
+    if (!dc) return CLR_INVALID;
+    if (dc->recording) {
+        RecordBuilder(0x041F).dword(color).word(y).word(x).appendTo(*dc);
+        return color;
+    }
+    Canvas* canvas = targetCanvas(*dc);
+    POINT p = toDevice(*dc, {x, y});
+    raster::Coverage dot(drawingBounds(*dc));
+    dot.add(p.y, p.x, p.x + 1);
+    if (!canvas || dot.empty()) return CLR_INVALID;
+    raster::paint(*canvas, dot, color, R2_COPYPEN);
+    return color & 0xFFFFFF;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+    Dc* dc = findDc(hdc);
+    Canvas* canvas = dc ? targetCanvas(*dc) : nullptr;
+    if (!canvas) return CLR_INVALID;
+    POINT p = toDevice(*dc, {x, y});
+    if (p.x < 0 || p.y < 0 || p.x >= canvas->width || p.y >= canvas->height) return CLR_INVALID;
+    canvas->applyPaletteChanges();
+    return toColorRef(canvas->row(p.y)[p.x]);
+}

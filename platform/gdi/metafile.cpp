@@ -1,0 +1,108 @@
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/metafile_format.h"
+#include "platform/gdi/metafile_record.h"
+#include "platform/gdi/wmf_file.h"
+
+namespace gdi {
+namespace {
+
+std::uint16_t wordAt(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+// The header checks: type, header size and version; the size fields are
+// not trusted (playback stops at the data's end).
+bool isMetafileHeader(const std::uint8_t* p, std::size_t size) {
+    if (size < wmf::kHeaderBytes) return false;
+    std::uint16_t type = wordAt(p), headerWords = wordAt(p + 2), version = wordAt(p + 4);
+    return (type == 1 || type == 2) && headerWords == wmf::kHeaderWords &&
+           (version == 0x0100 || version == 0x0300);
+}
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+HMETAFILE metafileFromBytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    if (!p || !isMetafileHeader(p, size)) return nullptr;
+    auto metafile = std::make_unique<Metafile>();
+    metafile->bytes.assign(p, p + size);
+    return static_cast<HMETAFILE>(addObject(std::move(metafile)));
+}
+
+HMETAFILE loadWmfFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!readWholeFile(path, bytes)) return nullptr;
+    std::size_t skip = 0;
+    if (bytes.size() >= wmf::kPlaceableBytes && wordAt(bytes.data()) == 0xCDD7 &&
+        wordAt(bytes.data() + 2) == 0x9AC6) {
+        skip = wmf::kPlaceableBytes;
+    }
+    return metafileFromBytes(bytes.data() + skip, bytes.size() - skip);
+}
+
+BOOL playWmfFile(HDC dc, const std::string& path) {
+    HMETAFILE metafile = loadWmfFile(path);
+    if (!metafile) return FALSE;
+    BOOL played = PlayMetaFile(dc, metafile);
+    DeleteMetaFile(metafile);
+    return played;
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+HDC CreateMetaFile(const char* path) {
+    auto dc = std::make_unique<Dc>(DcKind::Recording);
+    dc->recording = std::make_unique<Recording>();
+    if (path) {
+        // Made now, so that a path that cannot be written fails here.
+        std::FILE* f = std::fopen(path, "wb");
+        if (!f) return nullptr;
+        std::fclose(f);
+        dc->recording->path = path;
+    }
+    return static_cast<HDC>(addObject(std::move(dc)));
+}
+
+HMETAFILE CloseMetaFile(HDC hdc) {
+    Dc* dc = findDc(hdc);
+    if (!dc || !dc->recording) return nullptr;
+    auto metafile = std::make_unique<Metafile>();
+    metafile->bytes = finishRecording(*dc->recording);
+    std::string path = dc->recording->path;
+    removeObject(hdc);
+    if (!path.empty() && !writeWholeFile(path, metafile->bytes)) return nullptr;
+    return static_cast<HMETAFILE>(addObject(std::move(metafile)));
+}
+
+HMETAFILE GetMetaFile(const char* path) {
+    std::vector<std::uint8_t> bytes;
+    if (!path || !readWholeFile(path, bytes)) return nullptr;
+    return metafileFromBytes(bytes.data(), bytes.size());
+}
+
+BOOL DeleteMetaFile(HMETAFILE metafile) {
+    if (!findMetafile(metafile)) return FALSE;
+    removeObject(metafile);
+    return TRUE;
+}

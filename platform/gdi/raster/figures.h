@@ -1,0 +1,44 @@
+// Stage one for the other figures: boxes with round corners (rectangles,
+// ellipses, rounded rectangles), lines and the round ends of wide pens.
+// Everything is in device pixels.
+#pragma once
+
+#include <functional>
+
+#include "platform/gdi/raster/coverage.h"
+#include "platform/gdi/raster/polygon.h"
+
+namespace gdi::raster {
+
+// The pixels of box (right and bottom exclusive) with its corners cut by
+// quarter ellipses of radii rx, ry (0 for square corners, half the box for
+// an ellipse). Mirror-symmetric about both centre lines of the box.
+void addRoundedBox(const RECT& box, double rx, double ry, Coverage& out);
+
+// A closed figure's outline and inside: the pen takes the outer penWidth
+// pixels of the figure (and always every pixel of it next to the outside,
+// so a thin outline has no gaps); the fill takes the rest.
+struct FigureCoverage {
+    Coverage pen;
+    Coverage fill;
+};
+// Both coverages lie within clip.
+FigureCoverage roundedBoxFigure(const RECT& box, double rx, double ry, int penWidth,
+                                const RECT& clip);
+
+// The pixels of a one-pixel line from a towards b, b itself left out, in
+// order from a; visit gets each.
+void thinLinePixels(POINT a, POINT b, const std::function<void(int, int)>& visit);
+
+// A wide line from a to b with round ends, width w, centred on the pixel
+// centres of a and b.
+void addWideLine(POINT a, POINT b, int width, Coverage& out);
+// A round dot of diameter width centred on pixel p.
+void addDot(POINT p, int width, Coverage& out);
+
+// Points on the ellipse through the pixel centres of box's outermost pixels,
+// counter-clockwise on screen from the ray towards start to the ray towards
+// end (the whole ellipse when they lie on one ray).
+std::vector<POINT> arcPoints(const RECT& box, POINT start, POINT end);
+
+}  // namespace gdi::raster

@@ -1,0 +1,133 @@
+// Palette animation on a window surface: what was drawn through reserved
+// entries follows them, lazily.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/gdi/surface.h"
+
+namespace {
+
+struct PaletteBlock {
+    explicit PaletteBlock(const std::vector<COLORREF>& colors, BYTE flags)
+        : bytes(4 + 4 * colors.size()) {
+        auto* log = reinterpret_cast<LOGPALETTE*>(bytes.data());
+        log->palVersion = 0x300;
+        log->palNumEntries = static_cast<WORD>(colors.size());
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            log->palPalEntry[i] = {GetRValue(colors[i]), GetGValue(colors[i]), GetBValue(colors[i]),
+                                   flags};
+        }
+    }
+    const LOGPALETTE* log() const { return reinterpret_cast<const LOGPALETTE*>(bytes.data()); }
+    std::vector<std::uint8_t> bytes;
+};
+
+const COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
+
+// A 3 x 1 8-bit DIB showing entries 0, 1, 2 of red, green, blue.
+struct ThreeColours {
+    ThreeColours() : block(40 + 3 * 4 + 4) {
+        BITMAPINFOHEADER h{40, 3, 1, 1, 8, BI_RGB, 0, 0, 0, 3, 0};
+        std::memcpy(block.data(), &h, 40);
+        COLORREF colors[] = {kRed, kGreen, kBlue};
+        for (int i = 0; i < 3; ++i) {
+            RGBQUAD q{GetBValue(colors[i]), GetGValue(colors[i]), GetRValue(colors[i]), 0};
+            std::memcpy(block.data() + 40 + 4 * i, &q, 4);
+        }
+        block[52] = 0, block[53] = 1, block[54] = 2;
+    }
+    const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(block.data()); }
+    const std::uint8_t* bits() const { return block.data() + 52; }
+    std::vector<std::uint8_t> block;
+};
+
+std::uint32_t shown(COLORREF c) {
+    return std::uint32_t{GetRValue(c)} << 16 | std::uint32_t{GetGValue(c)} << 8 | GetBValue(c);
+}
+
+// Draws the DIB through a palette of the given flags, then rotates the
+// palette by one entry 50 times and reports the shown pixels.
+std::vector<std::uint32_t> drawAndRotate(BYTE flags, bool overdrawMiddle) {
+    auto surface = gdi::createWindowSurface(3, 1);
+    HDC dc = gdi::createSurfaceDC(surface);
+    PaletteBlock block({kRed, kGreen, kBlue}, flags);
+    HPALETTE palette = CreatePalette(block.log());
+    SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+    ThreeColours dib;
+    SetDIBitsToDevice(dc, 0, 0, 3, 1, 0, 0, 0, 1, dib.bits(), dib.info(), DIB_RGB_COLORS);
+    if (overdrawMiddle) SetPixel(dc, 1, 0, kRed);
+    gdi::takeSurfaceChanged(*surface);
+    std::vector<COLORREF> order{kRed, kGreen, kBlue};
+    for (int step = 1; step <= 50; ++step) {
+        std::vector<PALETTEENTRY> entries;
+        for (int i = 0; i < 3; ++i) {
+            COLORREF c = order[(i + step) % 3];
+            entries.push_back({GetRValue(c), GetGValue(c), GetBValue(c), PC_RESERVED});
+        }
+        AnimatePalette(palette, 0, 3, entries.data());
+    }
+    bool changed = gdi::takeSurfaceChanged(*surface);
+    const std::uint32_t* p = gdi::surfacePixels(*surface);
+    std::vector<std::uint32_t> out(p, p + 3);
+    out.push_back(changed);
+    gdi::releaseSurfaceDC(dc);
+    DeleteObject(palette);
+    return out;
+}
+
+TEST(PaletteAnimation, ReservedEntriesRecolourWhatWasDrawnThroughThem) {
+    // 50 steps of one: entry i shows colour (i + 2) mod 3.
+    EXPECT_EQ(drawAndRotate(PC_RESERVED, false),
+              (std::vector<std::uint32_t>{shown(kBlue), shown(kRed), shown(kGreen), 1}));
+}
+
+TEST(PaletteAnimation, UnreservedPaletteAndOverdrawnPixelsKeepTheirColours) {
+    EXPECT_EQ(drawAndRotate(0, false),
+              (std::vector<std::uint32_t>{shown(kRed), shown(kGreen), shown(kBlue), 0}));
+    // The middle pixel was painted over with a plain colour after the DIB.
+    EXPECT_EQ(drawAndRotate(PC_RESERVED, true),
+              (std::vector<std::uint32_t>{shown(kBlue), shown(kRed), shown(kGreen), 1}));
+}
+
+TEST(PaletteAnimation, OnlyReservedEntriesChange) {
+    std::vector<PALETTEENTRY> fresh{{1, 2, 3, 0}, {4, 5, 6, 0}};
+    PaletteBlock mixed({kRed, kGreen}, 0);
+    reinterpret_cast<LOGPALETTE*>(mixed.bytes.data())->palPalEntry[1].peFlags = PC_RESERVED;
+    HPALETTE palette = CreatePalette(mixed.log());
+    EXPECT_TRUE(AnimatePalette(palette, 0, 2, fresh.data()));
+    PALETTEENTRY now[2];
+    ASSERT_EQ(GetPaletteEntries(palette, 0, 2, now), 2u);
+    EXPECT_EQ(now[0].peRed, 255);
+    EXPECT_EQ(now[1].peRed, 4);
+    EXPECT_FALSE(AnimatePalette(palette, 5, 1, fresh.data()));
+    DeleteObject(palette);
+}
+
+TEST(Surface, ResizeKeepsPixelsAndFillsWhite) {
+    auto surface = gdi::createWindowSurface(2, 2);
+    HDC dc = gdi::createSurfaceDC(surface);
+    SetPixel(dc, 1, 1, kRed);
+    gdi::releaseSurfaceDC(dc);
+    EXPECT_TRUE(gdi::takeSurfaceChanged(*surface));
+    EXPECT_FALSE(gdi::takeSurfaceChanged(*surface));
+    gdi::resizeWindowSurface(*surface, 3, 2);
+    const std::uint32_t* p = gdi::surfacePixels(*surface);
+    EXPECT_EQ(p[4], shown(kRed));
+    EXPECT_EQ(p[5], 0xFFFFFFu);
+    EXPECT_EQ(gdi::surfaceWidth(*surface), 3);
+    // A clipped context draws only inside its clip.
+    RECT clip{0, 0, 1, 2};
+    dc = gdi::createSurfaceDC(surface, &clip);
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Rectangle(dc, 0, 0, 3, 2);
+    gdi::releaseSurfaceDC(dc);
+    p = gdi::surfacePixels(*surface);
+    EXPECT_EQ(p[0], 0u);
+    EXPECT_EQ(p[1], 0xFFFFFFu);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The native side of our windows: every Qt call of the platform layer is
+// behind these functions, and this header names no Qt type. Each HWND of the
+// window half has at most one native widget, created and driven from here;
+// what the user does to it comes back as NativeEvents, never as calls into
+// window procedures, so that no program code runs inside Qt's event handling.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+struct IconResource;
+struct CursorResource;
+
+namespace native {
+
+enum class WidgetKind {
+    TopLevel,  // a frame with an optional menu bar above its client area
+    Child,     // a child window inside its parent's client area
+    Popup,     // a frameless top-level window
+    Dialog,
+    PushButton,
+    DefaultPushButton,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    Static,  // text aligned by alignment
+    IconStatic,
+    BlackFrame,
+    Edit,
+    DropDownList,
+    DropDownCombo,  // with an edit field
+    HorizontalScrollBar,
+};
+
+enum class Alignment { Left, Center, Right };
+
+struct WidgetSpec {
+    HWND window = nullptr;
+    WidgetKind kind = WidgetKind::Child;
+    HWND parent = nullptr;  // children and controls: the parent; popups, dialogs: the owner
+    std::string text;
+    Alignment alignment = Alignment::Left;
+    bool border = false;      // a one-pixel black border inside the window rectangle
+    bool tabStop = false;     // reachable with Tab
+    int fontPixelHeight = 0;  // dialogs: the height of their font's cell
+};
+
+// The top-level menu bar, rebuilt whenever a menu is attached.
+struct MenuItemSpec {
+    std::string text;
+    UINT id = 0;
+    bool separator = false;
+    bool checked = false;
+    bool enabled = true;
+};
+struct MenuPopupSpec {
+    std::string title;
+    bool atRight = false;
+    std::vector<MenuItemSpec> items;
+};
+
+struct NativeEvent {
+    enum class Kind {
+        MouseButton,  // button 1 left, 2 right, 3 middle; press or release
+        MouseMove,
+        Key,             // virtualKey, press or release, text of the key
+        Resized,         // the client area's new size
+        Moved,           // a top-level window moved on the screen
+        CloseRequested,  // the close box of a top-level window or dialog
+        MenuCommand,     // id
+        ButtonClicked,   // a push button, check box or radio button
+        EditChanged,     // text: an edit box's or a combo box's edit field's new text
+        ComboSelected,   // value: the chosen position
+        Scroll,          // code: an SB_ code; value: the thumb position
+        FocusIn,         // the window (or control) got the keyboard focus
+    };
+    Kind kind = Kind::MouseMove;
+    HWND window = nullptr;
+    POINT screen{0, 0};  // mouse events: the pointer on the screen
+    int button = 0;
+    bool press = false;
+    bool doubleClick = false;
+    bool autoRepeat = false;
+    WPARAM buttons = 0;  // MK_ flags as they stand after the event
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+    int virtualKey = 0;
+    std::string text;
+    UINT id = 0;
+    int code = 0;
+    int value = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Pixels that a window shows: 0x00RRGGBB rows from the top, stride width.
+struct Pixels {
+    const std::uint32_t* data = nullptr;
+    int width = 0;
+    int height = 0;
+};
+using PixelSource = std::function<Pixels(HWND)>;
+
+// Starts Qt when a display (or QT_QPA_PLATFORM) is there; false otherwise.
+bool start();
+bool running();
+// Destroys every widget and Qt itself, so that a later start begins afresh.
+void stop();
+void setPixelSource(PixelSource source);
+
+void create(const WidgetSpec& spec);
+void destroy(HWND window);
+// Top-level kinds: the outer rectangle on the screen; children and controls:
+// the rectangle in the parent's client coordinates.
+void setGeometry(HWND window, const RECT& rect);
+// The outer rectangle on the screen as the window system has it.
+RECT screenRect(HWND window);
+// The client area's origin on the screen.
+POINT clientOrigin(HWND window);
+// Height of the menu bar of a top-level window (0 without a menu).
+int menuBarHeight(HWND window);
+void setVisible(HWND window, bool visible);
+// Shows a popup over the whole screen, its border outside it.
+void showFullScreen(HWND window);
+void setEnabled(HWND window, bool enabled);
+void setText(HWND window, const std::string& text);
+void setFocus(HWND window);
+void raise(HWND window);
+// Shows the window's pixels again (they changed).
+void repaint(HWND window);
+
+void setMenu(HWND window, const std::vector<MenuPopupSpec>& popups);
+void setMenuItemState(HWND window, UINT id, bool checked, bool enabled);
+// Triggers a menu item as a click on it would.
+bool triggerMenuItem(HWND window, UINT id);
+
+void setChecked(HWND button, bool checked);
+void setComboItems(HWND combo, const std::vector<std::string>& items, int selection);
+void setComboSelection(HWND combo, int selection);
+void setScrollBar(HWND scrollBar, int minimum, int maximum, int position);
+void setIcon(HWND iconStatic, const IconResource& icon);
+// The cursor over a window; null for the standard arrow.
+void setClassCursor(HWND window, const CursorResource* cursor);
+// The cursor everywhere: arrow, wait, a resource, or none (invisible).
+enum class CursorShape { Class, Arrow, Wait, Hidden };
+void setOverrideCursor(CursorShape shape, const CursorResource* cursor = nullptr);
+void setMouseGrab(HWND window, bool grab);
+
+RECT screenSize();
+std::vector<NativeEvent> takeEvents();
+// Processes what the window system has; with a wait, first waits up to
+// waitMs for something to come.
+void processEvents(int waitMs);
+
+// Modal windows of the window system, run while pump keeps the program's
+// messages going; each returns when the user has answered.
+using Pump = std::function<void()>;
+int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags,
+               const Pump& pump);
+
+struct FileChoice {
+    bool save = false;
+    std::string title;
+    std::vector<std::pair<std::string, std::string>> filters;  // description, patterns
+    int filterIndex = 0;                                       // 0-based
+    std::string directory;
+    std::string fileName;
+};
+std::optional<std::string> chooseFile(HWND owner, const FileChoice& choice, const Pump& pump);
+
+struct FontChoice {
+    std::string face;
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int pixelHeight = 0;
+    bool japanese = false;  // a Japanese character set
+    bool fixedPitch = false;
+};
+std::optional<FontChoice> chooseFont(HWND owner, const FontChoice& initial, const Pump& pump);
+
+struct ColorChoice {
+    COLORREF color = 0;
+    COLORREF custom[16] = {};
+};
+// The custom colours come back changed even when the user cancels.
+bool chooseColor(HWND owner, ColorChoice& choice, const Pump& pump);
+
+}  // namespace native

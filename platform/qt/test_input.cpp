@@ -1,0 +1,204 @@
+// Input for the test driver, given to Qt as the window system would give
+// it: mouse and keys enter through the top-level QWindow, so that routing,
+// double-click detection and our translation into messages all take part.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include "platform/qt/widgets.h"
+#include "platform/testing.h"
+
+namespace {
+
+struct Target {
+    QWindow* window = nullptr;
+    QPoint position;  // in the QWindow's coordinates
+};
+
+Target targetOf(HWND window, int x, int y) {
+    QWidget* top = native::topLevelWidget(window);
+    if (!top || !top->windowHandle()) return {};
+    POINT origin = native::clientOrigin(window);
+    QPoint global(origin.x + x, origin.y + y);
+    return {top->windowHandle(), top->mapFromGlobal(global)};
+}
+
+Qt::MouseButton qtButton(int button) {
+    return button == 2 ? Qt::RightButton : button == 3 ? Qt::MiddleButton : Qt::LeftButton;
+}
+
+Qt::KeyboardModifiers qtModifiers(WPARAM modifiers) {
+    Qt::KeyboardModifiers m;
+    if (modifiers & MK_SHIFT) m |= Qt::ShiftModifier;
+    if (modifiers & MK_CONTROL) m |= Qt::ControlModifier;
+    return m;
+}
+
+Qt::Key qtKey(WORD vk) {
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return Qt::Key(vk);
+    if (vk >= VK_F1 && vk < VK_F1 + 12) return Qt::Key(Qt::Key_F1 + (vk - VK_F1));
+    switch (vk) {
+        case VK_BACK: return Qt::Key_Backspace;
+        case VK_TAB: return Qt::Key_Tab;
+        case VK_RETURN: return Qt::Key_Return;
+        case VK_ESCAPE: return Qt::Key_Escape;
+        case VK_SPACE: return Qt::Key_Space;
+        case VK_PRIOR: return Qt::Key_PageUp;
+        case VK_NEXT: return Qt::Key_PageDown;
+        case VK_END: return Qt::Key_End;
+        case VK_HOME: return Qt::Key_Home;
+        case VK_LEFT: return Qt::Key_Left;
+        case VK_UP: return Qt::Key_Up;
+        case VK_RIGHT: return Qt::Key_Right;
+        case VK_DOWN: return Qt::Key_Down;
+        case VK_INSERT: return Qt::Key_Insert;
+        case VK_DELETE: return Qt::Key_Delete;
+        default: return Qt::Key_unknown;
+    }
+}
+
+// The widget of the window that has the focus as the program knows it.
+QWidget* focusWidget() {
+    QWidget* w = native::clientWidget(GetFocus());
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+        return combo->lineEdit();
+    if (w) return w;
+    w = QApplication::focusWidget();
+    return w ? w : QApplication::activeWindow();
+}
+
+QWindow* focusWindow() {
+    QWidget* w = focusWidget();
+    return w ? w->window()->windowHandle() : QGuiApplication::focusWindow();
+}
+
+// One character as a keyboard gives it: its key when it has one, else text alone.
+void typeCharacter(QWidget* w, QChar c) {
+    if (c.unicode() < 128 && c.isPrint()) return QTest::keyClick(w, c.toLatin1());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(w, &press);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+}  // namespace
+
+namespace platform_testing {
+
+void mouseMove(HWND window, int x, int y, WPARAM) {
+    Target t = targetOf(window, x, y);
+    if (t.window) QTest::mouseMove(t.window, t.position);
+}
+
+void mouseDown(HWND window, int x, int y, int button) {
+    Target t = targetOf(window, x, y);
+    if (t.window) QTest::mousePress(t.window, qtButton(button), {}, t.position);
+}
+
+void mouseUp(HWND window, int x, int y, int button) {
+    Target t = targetOf(window, x, y);
+    if (t.window) QTest::mouseRelease(t.window, qtButton(button), {}, t.position);
+}
+
+void click(HWND window, int x, int y, int button) {
+    Target t = targetOf(window, x, y);
+    if (t.window) QTest::mouseClick(t.window, qtButton(button), {}, t.position);
+}
+
+void doubleClick(HWND window, int x, int y) {
+    Target t = targetOf(window, x, y);
+    if (t.window) QTest::mouseDClick(t.window, Qt::LeftButton, {}, t.position);
+}
+
+void pressKey(WORD virtualKey, WPARAM modifiers) {
+    if (QWindow* w = focusWindow()) QTest::keyClick(w, qtKey(virtualKey), qtModifiers(modifiers));
+}
+
+void typeText(const std::string& text) {
+    QWidget* w = focusWidget();
+    if (!w) return;
+    for (QChar c : QString::fromStdString(text)) typeCharacter(w, c);
+}
+
+void commitInputMethodText(const std::string& text) {
+    QWidget* w = focusWidget();
+    if (!w) return;
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromStdString(text));
+    QCoreApplication::sendEvent(w, &event);
+}
+
+void clickControl(HWND control) {
+    QWidget* w = native::clientWidget(control);
+    if (!w) return;
+    // Check boxes and radio buttons answer on their box at the left.
+    bool boxAtLeft = qobject_cast<QAbstractButton*>(w) && !w->inherits("QPushButton");
+    QPoint where =
+        boxAtLeft ? QPoint(std::min(8, w->width() / 2), w->height() / 2) : w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, where);
+}
+
+void focusControl(HWND control) {
+    SetFocus(control);
+}
+
+void chooseComboItem(HWND combo, int index) {
+    auto* c = qobject_cast<QComboBox*>(native::clientWidget(combo));
+    if (!c || index < 0 || index >= c->count()) return;
+    SetFocus(combo);
+    // The keyboard walks the closed list one entry per press, as a user's would.
+    while (c->currentIndex() != index) {
+        int before = c->currentIndex();
+        QTest::keyClick(c, c->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+        if (c->currentIndex() == before) return;
+    }
+}
+
+void scroll(HWND scrollBar, int code, int position) {
+    auto* bar = qobject_cast<QScrollBar*>(native::clientWidget(scrollBar));
+    if (!bar) return;
+    switch (code) {
+        case SB_LINELEFT: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case SB_LINERIGHT: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case SB_PAGELEFT: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+        case SB_PAGERIGHT: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+        case SB_TOP: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
+        case SB_BOTTOM: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            bar->setSliderDown(true);
+            bar->setSliderPosition(position);
+            if (code == SB_THUMBPOSITION) bar->setSliderDown(false);
+            break;
+        default: break;
+    }
+}
+
+bool chooseMenuItem(HWND window, UINT id) {
+    return native::triggerMenuItem(window, id);
+}
+
+std::string shownText(HWND control) {
+    QWidget* w = native::clientWidget(control);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText().toStdString();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text().toStdString();
+    if (w && w->isWindow()) return w->windowTitle().toStdString();
+    return w ? w->property("text").toString().toStdString() : std::string();
+}
+
+bool shownChecked(HWND control) {
+    auto* b = qobject_cast<QAbstractButton*>(native::clientWidget(control));
+    return b && b->isChecked();
+}
+
+int shownScrollPosition(HWND scrollBar) {
+    auto* bar = qobject_cast<QScrollBar*>(native::clientWidget(scrollBar));
+    return bar ? bar->sliderPosition() : -1;
+}
+
+}  // namespace platform_testing

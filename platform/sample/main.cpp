@@ -1,0 +1,5 @@
+#include "platform/sample/sample.h"
+
+int main() {
+    return runWinMain(sampleWinMain, sampleResources());
+}

@@ -1,0 +1,15 @@
+#include <cstdio>
+
+#include "platform/user/window_system.h"
+
+int runWinMain(WinMainProc winMain, const ResourceTable& resources, int showCommand) {
+    if (!user::ensureWindowSystem()) {
+        std::fprintf(stderr, "vexolt: no display to open (set DISPLAY)\n");
+        return 1;
+    }
+    HINSTANCE instance = user::addInstance(resources);
+    int result = winMain(instance, nullptr, "", showCommand);
+    user::resetWindows();
+    user::removeInstance(instance);
+    return result;
+}

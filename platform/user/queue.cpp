@@ -1,0 +1,253 @@
+// The message queue: posted messages and input, then painting, then timers.
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+#include <thread>
+
+#include "platform/user/window_system.h"
+
+namespace user {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Queued {
+    MSG message;
+    WPARAM keyModifiers;  // MK_SHIFT / MK_CONTROL as they were when the input came
+};
+
+struct Timer {
+    HWND window;
+    UINT id;
+    std::chrono::milliseconds period;
+    Clock::time_point due;
+    bool pending = false;
+};
+
+// All state of the queue.
+std::deque<Queued> queue;
+std::vector<Timer> timers;
+bool quitPosted = false;
+int quitCode = 0;
+WPARAM keyModifiersNow = 0;
+const Clock::time_point started = Clock::now();
+IdleHook idleHook;
+
+constexpr int kTickMs = 55;
+// How long a polling PeekMessage waits on the window system when nothing is there.
+constexpr int kPollWaitMs = 5;
+// The longest GetMessage sleeps between looks at the timers.
+constexpr int kIdleWaitMs = 100;
+
+bool inRange(UINT message, UINT first, UINT last) {
+    return (first == 0 && last == 0) || (message >= first && message <= last);
+}
+
+bool matches(const MSG& m, HWND filter, UINT first, UINT last) {
+    return (!filter || m.hwnd == filter) && inRange(m.message, first, last);
+}
+
+MSG makeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return MSG{window, message, wParam, lParam, currentTime(), {0, 0}};
+}
+
+void markDueTimers() {
+    auto now = Clock::now();
+    for (Timer& t : timers)
+        if (t.due <= now) t.pending = true;
+}
+
+bool takeTimer(HWND filter, MSG* out, bool remove) {
+    markDueTimers();
+    for (Timer& t : timers) {
+        if (!t.pending || (filter && t.window != filter)) continue;
+        *out = makeMessage(t.window, WM_TIMER, t.id, 0);
+        if (remove) {
+            t.pending = false;
+            t.due = Clock::now() + t.period;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove, bool allowQuit) {
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (!matches(it->message, filter, first, last)) continue;
+        *out = it->message;
+        keyModifiersNow = it->keyModifiers;
+        if (remove) queue.erase(it);
+        return true;
+    }
+    if (allowQuit && quitPosted && !filter && inRange(WM_QUIT, first, last)) {
+        *out = makeMessage(nullptr, WM_QUIT, WPARAM(quitCode), 0);
+        if (remove) quitPosted = false;
+        return true;
+    }
+    if (inRange(WM_PAINT, first, last) && findPaintMessage(filter, out)) return true;
+    return inRange(WM_TIMER, first, last) && takeTimer(filter, out, remove);
+}
+
+int msUntilNextTimer() {
+    auto now = Clock::now();
+    int wait = kIdleWaitMs;
+    for (const Timer& t : timers) {
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.due - now).count();
+        wait = std::min<int>(wait, std::max<long long>(1, ms));
+    }
+    return wait;
+}
+
+bool runIdleHook() {
+    return idleHook && idleHook();
+}
+
+}  // namespace
+
+DWORD currentTime() {
+    return DWORD(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
+}
+
+void postInput(const MSG& message, WPARAM keyModifiers) {
+    // The pointer's latest place is all that matters: one move waits at a time.
+    if (message.message == WM_MOUSEMOVE && !queue.empty() &&
+        queue.back().message.message == WM_MOUSEMOVE && queue.back().message.hwnd == message.hwnd) {
+        queue.back() = {message, keyModifiers};
+        return;
+    }
+    queue.push_back({message, keyModifiers});
+}
+
+void pumpWindowSystem(int waitMs) {
+    if (native::running()) {
+        native::processEvents(waitMs);
+    } else if (waitMs > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    }
+    for (const native::NativeEvent& event : native::takeEvents()) handleNativeEvent(event);
+    showChangedSurfaces();
+}
+
+void runModalTurn() {
+    MSG m;
+    pumpWindowSystem(0);
+    if (!retrieve(&m, nullptr, 0, 0, true, false)) {
+        if (!runIdleHook()) pumpWindowSystem(kPollWaitMs);
+        if (!retrieve(&m, nullptr, 0, 0, true, false)) return;
+    }
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+}
+
+void forgetWindowMessages(HWND window) {
+    std::erase_if(queue, [window](const Queued& q) { return q.message.hwnd == window; });
+    std::erase_if(timers, [window](const Timer& t) { return t.window == window; });
+}
+
+void resetQueue() {
+    queue.clear();
+    timers.clear();
+    quitPosted = false;
+    quitCode = 0;
+    keyModifiersNow = 0;
+    idleHook = nullptr;
+}
+
+void setIdleHook(IdleHook hook) {
+    idleHook = std::move(hook);
+}
+
+}  // namespace user
+
+using namespace user;
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window && !findWindow(window)) return FALSE;
+    queue.push_back({makeMessage(window, message, wParam, lParam), keyModifiersNow});
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
+    if (!message) return FALSE;
+    for (;;) {
+        pumpWindowSystem(0);
+        if (retrieve(message, window, first, last, true, true)) return message->message != WM_QUIT;
+        if (!runIdleHook()) pumpWindowSystem(msUntilNextTimer());
+    }
+}
+
+BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
+    if (!message) return FALSE;
+    bool take = remove & PM_REMOVE;
+    pumpWindowSystem(0);
+    if (retrieve(message, window, first, last, take, true)) return TRUE;
+    if (!runIdleHook())
+        pumpWindowSystem(kPollWaitMs);
+    else
+        pumpWindowSystem(0);
+    return retrieve(message, window, first, last, take, true);
+}
+
+BOOL TranslateMessage(const MSG* message) {
+    if (!message || message->message != WM_KEYDOWN) return FALSE;
+    WPARAM key = message->wParam;
+    bool shift = keyModifiersNow & MK_SHIFT;
+    char c = 0;
+    if (key >= 'A' && key <= 'Z')
+        c = char(shift ? key : key + ('a' - 'A'));
+    else if ((key >= '0' && key <= '9') || key == VK_SPACE)
+        c = char(key);
+    else if (key == VK_RETURN || key == VK_BACK || key == VK_ESCAPE || key == VK_TAB)
+        c = char(key);
+    if (!c || (keyModifiersNow & MK_CONTROL)) return FALSE;
+    PostMessage(message->hwnd, WM_CHAR, WPARAM(BYTE(c)), message->lParam);
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* message) {
+    if (!message || !findWindow(message->hwnd)) return 0;
+    return callProcedure(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+short GetKeyState(int virtualKey) {
+    WPARAM flag = virtualKey == VK_SHIFT ? MK_SHIFT : virtualKey == VK_CONTROL ? MK_CONTROL : 0;
+    return (keyModifiersNow & flag) ? short(0x8000) : 0;
+}
+
+UINT SetTimer(HWND window, UINT id, UINT interval, void*) {
+    if (!findWindow(window) || id == 0) return 0;
+    // The system's clock ticks every 55 ms; a timer fires on whole ticks.
+    UINT ticks = std::max(1u, (interval + kTickMs - 1) / kTickMs);
+    std::chrono::milliseconds period(ticks * kTickMs);
+    for (Timer& t : timers)
+        if (t.window == window && t.id == id) {
+            t.period = period;
+            t.due = Clock::now() + period;
+            t.pending = false;
+            return id;
+        }
+    timers.push_back({window, id, period, Clock::now() + period});
+    return id;
+}
+
+BOOL KillTimer(HWND window, UINT id) {
+    auto removed =
+        std::erase_if(timers, [&](const Timer& t) { return t.window == window && t.id == id; });
+    return removed ? TRUE : FALSE;
+}
+
+int wsprintf(char* buffer, const char* format, ...) {
+    if (!buffer || !format) return 0;
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, 1024, format, args);
+    va_end(args);
+    return std::min(n, 1023);
+}

@@ -1,0 +1,73 @@
+// Every call into the drawing half's window surfaces: each window of ours
+// draws on one surface of its client size, shown by its native widget.
+#include "platform/gdi.h"
+#include "platform/gdi/surface.h"
+#include "platform/user/window_system.h"
+
+namespace user {
+namespace {
+
+// The surfaces of the windows that have one.
+std::map<HWND, std::shared_ptr<gdi::WindowSurface>> surfaces;
+
+bool drawsOwnClient(const Window& w) {
+    using K = native::WidgetKind;
+    return w.kind == K::TopLevel || w.kind == K::Child || w.kind == K::Popup;
+}
+
+// Controls and dialogs get a surface only when the program draws on them.
+gdi::WindowSurface* surfaceOf(HWND window, bool make) {
+    auto it = surfaces.find(window);
+    if (it != surfaces.end()) return it->second.get();
+    Window* w = findWindow(window);
+    if (!w || !make) return nullptr;
+    auto surface = gdi::createWindowSurface(w->clientWidth, w->clientHeight);
+    surfaces[window] = surface;
+    return surface.get();
+}
+
+}  // namespace
+
+void sizeSurface(Window& w) {
+    gdi::WindowSurface* s = surfaceOf(w.handle, drawsOwnClient(w));
+    if (s && (gdi::surfaceWidth(*s) != w.clientWidth || gdi::surfaceHeight(*s) != w.clientHeight))
+        gdi::resizeWindowSurface(*s, w.clientWidth, w.clientHeight);
+}
+
+void dropSurface(HWND window) {
+    surfaces.erase(window);
+}
+
+void showChangedSurfaces() {
+    for (auto& [window, surface] : surfaces)
+        if (gdi::takeSurfaceChanged(*surface)) native::repaint(window);
+}
+
+native::Pixels surfacePixelsOf(HWND window) {
+    gdi::WindowSurface* s = surfaceOf(window, false);
+    if (!s) return {};
+    return {gdi::surfacePixels(*s), gdi::surfaceWidth(*s), gdi::surfaceHeight(*s)};
+}
+
+HDC surfaceDC(HWND window, const RECT* clip) {
+    if (!surfaceOf(window, true)) return nullptr;
+    return gdi::createSurfaceDC(surfaces[window], clip);
+}
+
+void releaseSurfaceDC(HDC dc) {
+    gdi::releaseSurfaceDC(dc);
+}
+
+void eraseBackground(HWND window, HDC dc, const RECT& rect) {
+    Window* w = findWindow(window);
+    if (!w) return;
+    // Controls and dialogs erase to white, as the class background of windows does.
+    HGDIOBJ brush = w->windowClass ? w->windowClass->background : GetStockObject(WHITE_BRUSH);
+    if (brush) FillRect(dc, &rect, brush);
+}
+
+void tellDisplaySize(int width, int height) {
+    gdi::setDisplaySize(width, height);
+}
+
+}  // namespace user

@@ -1,0 +1,133 @@
+// The sample program run by the test driver: input enters as window-system
+// events and comes out as the program's own messages.
+#include "platform/sample/sample.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/testing.h"
+
+namespace pt = platform_testing;
+
+namespace {
+
+class SampleTest : public ::testing::Test {
+  protected:
+    void SetUp() override { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
+    void TearDown() override { pt::resetWindowSystem(); }
+
+    int run(std::vector<pt::Step> steps) {
+        return pt::runProgram(sampleWinMain, sampleResources(), std::move(steps));
+    }
+    static HWND main() { return sampleState.mainWindow; }
+    static HWND canvas() { return sampleState.canvas; }
+    static std::string title() {
+        char text[100];
+        GetWindowText(main(), text, sizeof text);
+        return text;
+    }
+};
+
+TEST_F(SampleTest, ClosingTheMainWindowEndsTheProgram) {
+    EXPECT_EQ(run({}), 0);
+    EXPECT_TRUE(pt::windows().empty());
+}
+
+TEST_F(SampleTest, AcceleratorsAndMenuChecks) {
+    run({
+        [] { pt::pressKey('T'); },
+        [] {
+            EXPECT_TRUE(sampleState.clockRunning);
+            EXPECT_EQ(GetMenuState(GetMenu(main()), kSampleClock, MF_BYCOMMAND), MF_CHECKED);
+            pt::runFor(700);  // a 550 ms timer rounds up to 605 ms
+            EXPECT_EQ(sampleState.ticks, 1);
+            EXPECT_EQ(title(), "サンプル (1)");
+            EXPECT_TRUE(pt::chooseMenuItem(main(), kSampleClock));
+        },
+        [] {
+            EXPECT_FALSE(sampleState.clockRunning);
+            EXPECT_EQ(GetMenuState(GetMenu(main()), kSampleClock, MF_BYCOMMAND), 0u);
+            EXPECT_FALSE(pt::chooseMenuItem(main(), kSampleGrey));  // greyed in the template
+            EXPECT_EQ(GetMenuState(GetMenu(main()), kSampleGrey, MF_BYCOMMAND), MF_GRAYED);
+        },
+    });
+}
+
+TEST_F(SampleTest, AcceleratorActsWithTheFocusInTheChildWindow) {
+    run({
+        [] { pt::focusControl(canvas()); },
+        [] {
+            EXPECT_EQ(GetFocus(), canvas());
+            pt::pressKey('T');
+        },
+        [] { EXPECT_TRUE(sampleState.clockRunning); },
+        [] { pt::pressKey('Q', MK_CONTROL); },  // Ctrl+Q: exit
+    });
+    EXPECT_TRUE(pt::windows().empty());
+}
+
+TEST_F(SampleTest, DragKeepsTheMouseCapturedOutsideTheWindowAndKeysQueued) {
+    run({
+        [] { pt::mouseDown(canvas(), 40, 30); },
+        // The program now polls the mouse in its drag loop.
+        [] {
+            EXPECT_EQ(GetCapture(), canvas());
+            pt::pressKey('T');  // must wait until the drag is over
+            pt::mouseMove(canvas(), -15, 200);
+        },
+        [] {
+            EXPECT_FALSE(sampleState.clockRunning);
+            pt::mouseUp(canvas(), -15, 200);
+        },
+        [] {
+            EXPECT_EQ(GetCapture(), nullptr);
+            EXPECT_EQ(sampleState.drags, 1);
+            EXPECT_EQ(sampleState.dragged.left, -15);
+            EXPECT_EQ(sampleState.dragged.top, 30);
+            EXPECT_EQ(sampleState.dragged.right, 40);
+            EXPECT_EQ(sampleState.dragged.bottom, 200);
+            EXPECT_TRUE(sampleState.clockRunning);  // the key came after the drag
+        },
+    });
+}
+
+TEST_F(SampleTest, DoubleClickReachesAClassThatAsksForIt) {
+    run({
+        [] { pt::doubleClick(canvas(), 20, 20); },
+        [] {
+            EXPECT_EQ(sampleState.doubleClicks, 1);
+            EXPECT_EQ(sampleState.drags, 1);  // the first click of it
+        },
+    });
+}
+
+TEST_F(SampleTest, PaintingShowsWhatWasDrawn) {
+    run({
+        [] {
+            pt::mouseDown(canvas(), 10, 10);
+            pt::mouseUp(canvas(), 30, 20);
+        },
+        [] {
+            int width = 0;
+            std::vector<std::uint32_t> pixels = pt::windowPixels(canvas(), &width);
+            ASSERT_GT(width, 40);
+            EXPECT_EQ(pixels[15 * width + 20], 0x0000FFu);  // inside: the blue brush
+            EXPECT_EQ(pixels[10 * width + 10], 0x000000u);  // the pen's edge
+            EXPECT_EQ(pixels[25 * width + 20], 0xFFFFFFu);  // below: white
+        },
+    });
+}
+
+TEST_F(SampleTest, MessageBoxesAreRecordedWithTheirOwner) {
+    pt::setMessageBoxResponder([](const pt::MessageBoxCall&) { return IDOK; });
+    run({[] { pt::chooseMenuItem(main(), kSampleAbout); }});
+    ASSERT_EQ(pt::recordedMessageBoxes().size(), 1u);
+    const pt::MessageBoxCall& box = pt::recordedMessageBoxes()[0];
+    EXPECT_EQ(box.text, "プラットフォームのサンプルです。");
+    EXPECT_EQ(box.caption, "情報");
+    EXPECT_EQ(box.flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(box.owner, main());
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// The state of the window half, shared by its files. Handles are small
+// numbers, never addresses, so that a stale or made-up handle is merely
+// unknown.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/native.h"
+#include "platform/user.h"
+
+namespace user {
+
+struct Instance {
+    ResourceTable resources;
+};
+
+struct WindowClass {
+    std::string name;
+    UINT style = 0;
+    WNDPROC procedure = nullptr;
+    HINSTANCE instance = nullptr;
+    HCURSOR cursor = nullptr;
+    HGDIOBJ background = nullptr;
+    std::string menuName;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    native::WidgetKind kind = native::WidgetKind::Child;
+    const WindowClass* windowClass = nullptr;  // null for dialogs and controls
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    HWND parent = nullptr;  // children and controls
+    HWND owner = nullptr;   // popups and dialogs
+    std::string text;
+    RECT rect{0, 0, 0, 0};  // children: in the parent's client area; others: on the screen
+    int clientWidth = 0;
+    int clientHeight = 0;
+    bool visible = false;
+    bool enabled = true;
+    HMENU menu = nullptr;
+    int id = 0;  // controls
+    bool destroying = false;
+    bool maximized = false;  // a popup over the whole screen, its border outside it
+
+    // Painting: one rectangle holds the whole update region.
+    bool invalid = false;
+    bool erase = false;
+    RECT update{0, 0, 0, 0};
+
+    // Controls.
+    bool checked = false;
+    std::vector<std::string> items;
+    int selection = -1;
+    int scrollMin = 0, scrollMax = 100, scrollPos = 0;
+
+    // Dialogs.
+    DLGPROC dialogProcedure = nullptr;
+    std::string templateName;
+    bool ended = false;
+    int result = 0;
+    int fontHeight = 0;
+};
+
+Window* findWindow(HWND window);
+Instance* findInstance(HINSTANCE instance);
+HINSTANCE addInstance(const ResourceTable& resources);
+void removeInstance(HINSTANCE instance);
+std::vector<HWND> allWindows();
+std::vector<HWND> childrenOf(HWND window);
+bool isTopLevel(const Window& w);
+// The window that owns the title bar (its own or its top-level ancestor's).
+HWND topLevelOf(HWND window);
+// Handles for new objects of any kind.
+std::uintptr_t newHandleNumber();
+template <typename H>
+H makeHandle(std::uintptr_t n) {
+    return reinterpret_cast<H>(n);
+}
+template <typename H>
+std::uintptr_t handleNumber(H h) {
+    return reinterpret_cast<std::uintptr_t>(h);
+}
+
+// A window made from any part of the layer (CreateWindow, dialogs,
+// controls): registered, given a native widget, but no WM_CREATE.
+Window& addWindow(Window w, const native::WidgetSpec& spec);
+// Sets the client size the program sees; sends WM_SIZE when it changed.
+void setClientSize(Window& w, int width, int height);
+// Calls a window's procedure (the dialog procedure for dialogs).
+LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Starts the window system; false without a display.
+bool ensureWindowSystem();
+// Forgets every window, class, timer and queued message.
+void resetWindows();
+
+// Queue (queue.cpp).
+void postInput(const MSG& message, WPARAM keyModifiers = 0);
+// Processes what the window system has, without waiting (waitMs 0) or
+// waiting up to waitMs for it.
+void pumpWindowSystem(int waitMs);
+// One turn of a modal loop: waits a little, then dispatches what is there.
+void runModalTurn();
+DWORD currentTime();
+void forgetWindowMessages(HWND window);
+void resetQueue();
+using IdleHook = std::function<bool()>;
+void setIdleHook(IdleHook hook);
+
+// Input (input.cpp).
+void handleNativeEvent(const native::NativeEvent& event);
+void forgetInputState(HWND window);
+void resetInput();
+// Shows the class cursor of window over its widget.
+void applyClassCursor(const Window& w);
+
+// Painting (painting.cpp, surfaces.cpp).
+bool findPaintMessage(HWND filter, MSG* message);
+void sizeSurface(Window& w);
+void dropSurface(HWND window);
+void showChangedSurfaces();
+native::Pixels surfacePixelsOf(HWND window);
+HDC surfaceDC(HWND window, const RECT* clip);
+void releaseSurfaceDC(HDC dc);
+void eraseBackground(HWND window, HDC dc, const RECT& rect);
+void tellDisplaySize(int width, int height);
+
+// Menus (menus.cpp).
+void attachMenu(Window& w, HMENU menu);
+void destroyMenusOf(HWND window);
+void resetMenus();
+
+// Cursors and icons (input.cpp).
+const IconResource* findIcon(HICON icon);
+// False while the cursor is hidden or the window's class cursor is transparent.
+bool cursorVisibleOver(HWND window);
+void resetCursors();
+
+// Controls and dialogs (controls.cpp, dialogs.cpp).
+native::WidgetKind controlKind(const char* className, DWORD style);
+LRESULT controlProcedure(Window& control, UINT message, WPARAM wParam, LPARAM lParam);
+void handleControlEvent(Window& control, const native::NativeEvent& event);
+// Sends the control's parent WM_COMMAND with the control's id and code.
+void notifyParent(Window& control, WORD code);
+bool handleDialogKey(Window& dialog, const native::NativeEvent& event);
+LRESULT defaultDialogProcedure(Window& dialog, UINT message, WPARAM wParam, LPARAM lParam);
+void endAllDialogs();
+
+}  // namespace user

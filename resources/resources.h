@@ -1,0 +1,15 @@
+// The program's resources as data: the menu "Mvexolw", the accelerator table
+// "VXLACCELERATOR", the dialog templates, the icon "Ivexolw" and the cursor
+// "Cvexolw", found by these names through the window system.
+#pragma once
+
+#include "platform/user.h"
+
+const ResourceTable& programResources();
+
+// The parts of the table, one per file.
+MenuTemplate mainMenuTemplate();
+std::vector<AcceleratorEntry> acceleratorTable();
+DialogTemplate aboutDialogTemplate();
+IconResource programIcon();
+CursorResource invisibleCursor();
