@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/bmp_file.h"
+#include "engine/pixel_rows.h"
 
 namespace {
 
@@ -42,14 +43,6 @@ int nearestStandardIndex(Rgb c) {
     return best;
 }
 
-int pixelIndex(const PackedDib& dib, int x, int y) {
-    const int bits = dibBitCount(dib);
-    const std::uint8_t* row =
-        dibBits(dib) + static_cast<std::size_t>(y) * dibRowBytes(dibWidth(dib), bits);
-    if (bits == 8) return row[x];
-    return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
-}
-
 Rgb tableColor(const PackedDib& dib, int index) {
     if (static_cast<std::uint32_t>(index) >= dibColorEntries(dib)) return {0, 0, 0};
     const std::uint8_t* e = dibColorTable(dib) + index * (dibIsCore(dib) ? 3 : 4);
@@ -75,13 +68,14 @@ DibPtr loadDepthBitmap(const std::string& path, std::string* why) {
         table[i * 4 + 1] = static_cast<std::uint8_t>(kStandardColors[i].g);
         table[i * 4 + 2] = static_cast<std::uint8_t>(kStandardColors[i].r);
     }
-    const std::int32_t rowBytes = dibRowBytes(width, 4);
+    const int bits = dibBitCount(*source);
+    const std::int32_t sourceRowBytes = dibRowBytes(width, bits), rowBytes = dibRowBytes(width, 4);
+    const std::uint8_t* sourceBits = dibBits(*source);
+    std::uint8_t* bitsOut = dibBits(*depth);
     for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = dibBits(*depth) + static_cast<std::size_t>(y) * rowBytes;
-        for (int x = 0; x < width; ++x) {
-            const int v = nearest[pixelIndex(*source, x, y)];
-            row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? v << 4 : v);
-        }
+        const std::uint8_t* in = sourceBits + static_cast<std::size_t>(y) * sourceRowBytes;
+        std::uint8_t* out = bitsOut + static_cast<std::size_t>(y) * rowBytes;
+        for (int x = 0; x < width; ++x) setPixel(out, 4, x, nearest[pixelAt(in, bits, x)]);
     }
     return depth;
 }
