@@ -1,12 +1,19 @@
 // The depth bitmap the command-line tool feeds the generators.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/dib.h"
 
-// Reads a 4- or 8-bit BMP depth picture as a 4-bit depth bitmap of the same
-// size whose indexes are those of the nearest of the 16 standard colours, as
-// the program reads back a rendered depth picture. Null with the reason in
-// why when the file is unusable.
-DibPtr loadDepthBitmap(const std::string& path, std::string* why);
+struct DepthSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Renders a depth picture file into a 4-bit depth bitmap as the program does:
+// a WMF file (placeable or not) is played into a bitmap of size (640 x 480
+// unless given); a 4- or 8-bit BMP file is drawn over the logical space into
+// a bitmap of size, or of its own size. Null with the reason in why when the
+// file is unusable.
+DibPtr loadDepthBitmap(const std::string& path, std::optional<DepthSize> size, std::string* why);

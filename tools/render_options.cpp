@@ -6,14 +6,18 @@
 
 const char* const kRenderUsage =
     "usage:\n"
-    "  vexolw-render filter  --depth DEPTH.bmp --out OUT.bmp|OUT.png [--settings FILE] [--size "
+    "  vexolw-render filter  --depth DEPTH.bmp|DEPTH.wmf --out OUT.bmp|OUT.png [--settings FILE] "
+    "[--size "
     "WxH]\n"
     "                        [--filter N|NAME] [--palette N|NAME] [--base PIXELS]\n"
     "                        [--method parallel|cross] [--depth-scale 1|2|3] [--marks] [--clock "
     "SECONDS]\n"
-    "  vexolw-render texture --depth DEPTH.bmp --texture TILE.bmp --out OUT.bmp|OUT.png\n"
+    "  vexolw-render texture --depth DEPTH.bmp|DEPTH.wmf --texture TILE.bmp --out OUT.bmp|OUT.png\n"
     "                        [--settings FILE] [--size WxH] [--base PIXELS] [--adjust PIXELS]\n"
     "                        [--method parallel|cross] [--depth-scale 1|2|3] [--marks]\n"
+    "  vexolw-render depth   --depth DEPTH.bmp|DEPTH.wmf --out OUT.bmp|OUT.png\n"
+    "Every command takes [--depth-size WxH]: the size a depth picture is rendered at\n"
+    "(a WMF: 640x480 unless given; a BMP: its own size unless given).\n"
     "Record numbers N count from 0 in the order of the settings file, as the dialogs' lists do.\n";
 
 namespace {
@@ -74,6 +78,7 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--texture", storeText(&RenderOptions::texturePath)},
         {"--settings", storeText(&RenderOptions::settingsPath)},
         {"--size", store<Size>(&RenderOptions::size, parseSize)},
+        {"--depth-size", store<Size>(&RenderOptions::depthSize, parseSize)},
         {"--filter", storeOptionalText(&RenderOptions::filter)},
         {"--palette", storeOptionalText(&RenderOptions::palette)},
         {"--base", store<int>(&RenderOptions::base,
@@ -108,7 +113,7 @@ bool requireFor(const RenderOptions& o, std::string& error) {
 std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& error) {
     RenderOptions o;
-    if (args.empty() || (args[0] != "filter" && args[0] != "texture")) {
+    if (args.empty() || (args[0] != "filter" && args[0] != "texture" && args[0] != "depth")) {
         error = args.empty() ? "no command given" : "unknown command: " + args[0];
         return std::nullopt;
     }

@@ -11,12 +11,13 @@ struct Size {
 };
 
 struct RenderOptions {
-    std::string command;  // filter or texture
+    std::string command;  // filter, texture or depth
     std::string depthPath;
     std::string outPath;
     std::string texturePath;
     std::string settingsPath = "vexolw.cfg";
     std::optional<Size> size;
+    std::optional<Size> depthSize;
     std::optional<std::string> filter;   // record number or name
     std::optional<std::string> palette;  // record number or name
     std::optional<int> base;

@@ -106,7 +106,9 @@ void writeOutput(const std::string& path, const PackedDib& dib) {
 DibPtr loadDepth(const RenderOptions& o) {
     requireReadable(o.depthPath, "depth picture");
     std::string why;
-    DibPtr depth = loadDepthBitmap(o.depthPath, &why);
+    std::optional<DepthSize> size;
+    if (o.depthSize) size = DepthSize{o.depthSize->width, o.depthSize->height};
+    DibPtr depth = loadDepthBitmap(o.depthPath, size, &why);
     if (!depth) fail(o.depthPath + ": not an accepted depth picture: " + why);
     return depth;
 }
@@ -185,8 +187,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        DibPtr out =
-            options->command == "filter" ? renderFilter(*options) : renderTexture(*options);
+        DibPtr out = options->command == "filter"    ? renderFilter(*options)
+                     : options->command == "texture" ? renderTexture(*options)
+                                                     : loadDepth(*options);
         writeOutput(options->outPath, *out);
     } catch (const Failure& f) {
         std::fprintf(stderr, "vexolw-render: %s\n", f.message.c_str());

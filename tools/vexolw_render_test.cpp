@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,46 @@ TEST_F(RenderTool, TextureStereogramRepeatsItsPartners) {
     EXPECT_EQ(dibBitCount(*out), 8);
     DibPtr depth = readBmpFile((dir_ / "depth.bmp").string());
     expectPartnersRepeat(*out, *depth, 0, 100, 2);
+}
+
+TEST_F(RenderTool, DepthCommandRendersBmpAndWmfPicturesAsTheProgramDoes) {
+    // A BMP at its own size comes back pixel for pixel: the sample is drawn
+    // in the standard colours already.
+    ASSERT_EQ(runTool({"depth", "--depth", "depth.bmp", "--out", "d.bmp"}, dir_).status, 0);
+    DibPtr source = readBmpFile((dir_ / "depth.bmp").string());
+    DibPtr again = readBmpFile((dir_ / "d.bmp").string());
+    ASSERT_TRUE(source && again);
+    const std::size_t rows = static_cast<std::size_t>(dibRowBytes(640, 4)) * 480;
+    EXPECT_TRUE(std::equal(dibBits(*source), dibBits(*source) + rows, dibBits(*again)));
+
+    // A metafile is played through the 640 x 480 mapping into --depth-size:
+    // its red rectangle (depth colour 6) reads as index 9 on white (15).
+    const fs::path wmf = fs::path(VEXOLT_SOURCE_DIR) / "tests/wmf/libreoffice-shapes.wmf";
+    ASSERT_EQ(
+        runTool({"depth", "--depth", wmf.string(), "--depth-size", "320x240", "--out", "w.bmp"},
+                dir_)
+            .status,
+        0);
+    DibPtr shapes = readBmpFile((dir_ / "w.bmp").string());
+    ASSERT_TRUE(shapes);
+    EXPECT_EQ(dibWidth(*shapes), 320);
+    EXPECT_EQ(dibBitCount(*shapes), 4);
+    const auto at = [&](int x, int yFromTop) {
+        return pixelAt(dibBits(*shapes) + (239 - yFromTop) * dibRowBytes(320, 4), 4, x);
+    };
+    EXPECT_EQ(at(60, 40), 9);     // inside the rectangle
+    EXPECT_EQ(at(160, 110), 15);  // between the shapes
+
+    ASSERT_EQ(
+        runTool({"filter", "--depth", wmf.string(), "--out", "f.bmp", "--clock", "3"}, dir_).status,
+        0);
+    DibPtr out = readBmpFile((dir_ / "f.bmp").string());
+    ASSERT_TRUE(out);
+    ASSERT_EQ(runTool({"depth", "--depth", wmf.string(), "--out", "w640.bmp"}, dir_).status, 0);
+    DibPtr rendered = readBmpFile((dir_ / "w640.bmp").string());
+    ASSERT_TRUE(rendered);
+    EXPECT_EQ(dibWidth(*rendered), 640);
+    expectPartnersRepeat(*out, *rendered, 0, 100, 2);
 }
 
 TEST_F(RenderTool, ErrorsAreOneLineAndANonZeroExit) {
