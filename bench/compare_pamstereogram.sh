@@ -43,6 +43,8 @@ milliseconds() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
 
 best_ours=0 best_theirs=0
 for ((i = 1; i <= repetitions; i++)); do
+    # A new output file each time, as pamstereogram writes a new file too.
+    rm -f "$work/ours.bmp"
     ours=$(elapsed /dev/null "$render" filter --depth "$depth" --out "$work/ours.bmp" \
         --settings "$settings" --size 1600x1200 --clock 1)
     theirs=$(elapsed "$work/theirs.pam" pamstereogram -grayscale "$work/depth.pnm")

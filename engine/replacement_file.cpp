@@ -26,6 +26,7 @@ ReplacementFile::~ReplacementFile() {
 bool ReplacementFile::open(const std::string& target) {
     discard();
     target_ = target;
+    replacing_ = ::access(target.c_str(), F_OK) == 0;
     std::string pattern = target + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;
@@ -49,7 +50,8 @@ bool ReplacementFile::write(const void* data, std::size_t size) {
 
 bool ReplacementFile::commit() {
     if (!stream_) return false;
-    bool ok = !failed_ && std::fflush(stream_) == 0 && ::fsync(::fileno(stream_)) == 0;
+    bool ok =
+        !failed_ && std::fflush(stream_) == 0 && (!replacing_ || ::fsync(::fileno(stream_)) == 0);
     ok = (std::fclose(stream_) == 0) && ok;
     stream_ = nullptr;
     if (ok && std::rename(tempPath_.c_str(), target_.c_str()) == 0) {

@@ -22,7 +22,10 @@ class ReplacementFile {
     // spoiled and commit() will fail).
     bool write(const void* data, std::size_t size);
     // Flushes, closes and renames over the target. False when any write
-    // failed or the rename failed; the target is then as it was.
+    // failed or the rename failed; the target is then as it was. When the
+    // target already existed the data is synced to disk before the rename,
+    // so that a crash cannot leave an empty file where the old one was; a
+    // new file has nothing to lose and skips that wait.
     bool commit();
 
   private:
@@ -32,4 +35,5 @@ class ReplacementFile {
     std::string tempPath_;
     std::FILE* stream_ = nullptr;
     bool failed_ = false;
+    bool replacing_ = false;
 };

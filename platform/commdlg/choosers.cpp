@@ -161,6 +161,7 @@ BOOL ChooseFont(CHOOSEFONT* record) {
     if (record->Flags & CF_INITTOLOGFONTSTRUCT) initial = fontChoiceOf(*record->lpLogFont);
     std::optional<native::FontChoice> chosen = askForFont(record->hwndOwner, initial);
     if (!chosen) return FALSE;
+    if (chosen->pixelHeight == initial.pixelHeight) chosen->pixelHeight = 0;  // size untouched
     storeFontChoice(*chosen, *record);
     return TRUE;
 }

@@ -698,7 +698,11 @@ void showFullScreen(HWND window) {
     if (!e) return;
     QRect screen = QGuiApplication::primaryScreen()->geometry();
     e->frame->setGeometry(screen);
-    e->frame->show();
+    // A window manager keeps its panels over an ordinary window of screen size.
+    if (isOffscreen())
+        e->frame->show();
+    else
+        e->frame->showFullScreen();
     if (!isOffscreen()) e->frame->raise();
     e->frame->activateWindow();
     e->client->setFocus();
@@ -712,9 +716,12 @@ void setText(HWND window, const std::string& text) {
     Entry* e = find(window);
     if (!e) return;
     QWidget* w = e->client;
-    if (isTopLevelKind(e->kind))
+    if (isTopLevelKind(e->kind)) {
         e->frame->setWindowTitle(qs(text));
-    else if (auto* b = dynamic_cast<QAbstractButton*>(w))
+        // A title that tells of progress must reach the screen while the
+        // program computes without asking for messages.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else if (auto* b = dynamic_cast<QAbstractButton*>(w))
         b->setText(mnemonicText(text));
     else if (auto* g = dynamic_cast<QGroupBox*>(w))
         g->setTitle(labelText(text));

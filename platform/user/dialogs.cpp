@@ -11,17 +11,7 @@ using K = native::WidgetKind;
 
 DialogHook dialogHook;
 
-// Dialog base units: the average width and the height of a character of the
-// dialog's font, at 96 pixels per inch (12 points: 8 × 16 pixels).
-struct BaseUnits {
-    int x, y;
-};
-BaseUnits baseUnitsFor(int pointSize) {
-    int height = std::max(1, pointSize * 96 / 72);
-    return {std::max(1, height / 2), height};
-}
-
-RECT pixelRect(const BaseUnits& u, int x, int y, int cx, int cy) {
+RECT pixelRect(const DialogUnits& u, int x, int y, int cx, int cy) {
     int left = x * u.x / 4;
     int top = y * u.y / 8;
     return {left, top, left + cx * u.x / 4, top + cy * u.y / 8};
@@ -35,7 +25,7 @@ native::Alignment alignmentOf(const DialogControlTemplate& c) {
 }
 
 void addControl(HWND dialog, HINSTANCE instance, const DialogControlTemplate& c,
-                const BaseUnits& units) {
+                const DialogUnits& units) {
     Window w;
     w.kind = controlKind(c.className, c.style);
     w.parent = dialog;
@@ -67,7 +57,7 @@ void addControl(HWND dialog, HINSTANCE instance, const DialogControlTemplate& c,
 
 HWND createDialog(HINSTANCE instance, const std::string& name, const DialogTemplate& t, HWND owner,
                   DLGPROC procedure) {
-    BaseUnits units = baseUnitsFor(t.pointSize);
+    DialogUnits units = dialogUnitsOf(t.pointSize, t.faceName);
     POINT origin = owner ? native::clientOrigin(owner) : POINT{0, 0};
     Window w;
     w.kind = K::Dialog;

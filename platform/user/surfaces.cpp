@@ -1,5 +1,7 @@
 // Every call into the drawing half's window surfaces: each window of ours
 // draws on one surface of its client size, shown by its native widget.
+#include <cstdio>
+
 #include "platform/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/window_system.h"
@@ -68,6 +70,30 @@ void eraseBackground(HWND window, HDC dc, const RECT& rect) {
 
 void tellDisplaySize(int width, int height) {
     gdi::setDisplaySize(width, height);
+}
+
+DialogUnits dialogUnitsOf(int pointSize, const std::string& face) {
+    // The font as the screen (96 pixels per inch) shows it; without a face
+    // to measure, 12 points are 8 by 16 pixels.
+    int height = std::max(1, pointSize * 96 / 72);
+    DialogUnits units{std::max(1, height / 2), height};
+    LOGFONT description{};
+    description.lfHeight = std::int16_t(-height);
+    description.lfWeight = FW_BOLD;
+    std::snprintf(description.lfFaceName, LF_FACESIZE, "%s", face.c_str());
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ font = CreateFontIndirect(&description);
+    HGDIOBJ old = dc && font ? SelectObject(dc, font) : nullptr;
+    TEXTMETRIC metrics{};
+    SIZE letters{};
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    if (old && GetTextMetrics(dc, &metrics) && GetTextExtentPoint(dc, alphabet, 52, &letters) &&
+        metrics.tmHeight > 0 && letters.cx > 0)
+        units = {int((letters.cx / 26 + 1) / 2), metrics.tmHeight};
+    if (old) SelectObject(dc, old);
+    if (font) DeleteObject(font);
+    if (dc) DeleteDC(dc);
+    return units;
 }
 
 }  // namespace user

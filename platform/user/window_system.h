@@ -129,6 +129,12 @@ HDC surfaceDC(HWND window, const RECT* clip);
 void releaseSurfaceDC(HDC dc);
 void eraseBackground(HWND window, HDC dc, const RECT& rect);
 void tellDisplaySize(int width, int height);
+// Dialog base units: the average width and the height of the dialog font's
+// characters in pixels (a dialog unit is a quarter and an eighth of them).
+struct DialogUnits {
+    int x, y;
+};
+DialogUnits dialogUnitsOf(int pointSize, const std::string& face);
 
 // Menus (menus.cpp).
 void attachMenu(Window& w, HMENU menu);

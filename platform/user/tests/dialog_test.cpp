@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/gdi.h"
 #include "platform/sample/sample.h"
 #include "platform/testing.h"
 
@@ -187,6 +189,39 @@ TEST_F(DialogTest, NumbersInDialogItems) {
             EXPECT_EQ(GetDlgItemInt(d, kSampleEdit, &ok, r.isSigned), r.value) << r.text;
             EXPECT_EQ(ok, r.ok) << r.text;
         }
+        pt::pressKey(VK_ESCAPE);
+    });
+}
+
+// Dialog units follow the template's font: a control 8 units high is one
+// line of that font, and 4 units across are its average character width.
+TEST_F(DialogTest, DialogUnitsComeFromTheTemplateFont) {
+    LOGFONT description{};
+    description.lfHeight = -16;  // 12 points on the 96-pixel-per-inch screen
+    description.lfWeight = FW_BOLD;
+    std::strcpy(description.lfFaceName, "System");
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ font = CreateFontIndirect(&description);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    SIZE letters{};
+    GetTextExtentPoint(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    int average = (letters.cx / 26 + 1) / 2;
+    ASSERT_GT(metrics.tmHeight, 0);
+
+    runDialog([&](HWND d) {
+        RECT echo;
+        GetWindowRect(GetDlgItem(d, kSampleEcho), &echo);  // 112 × 8 units
+        EXPECT_EQ(echo.bottom - echo.top, metrics.tmHeight);
+        EXPECT_EQ(echo.right - echo.left, 112 * average / 4);
+        RECT client;
+        GetClientRect(d, &client);  // 220 × 150 units
+        EXPECT_EQ(client.right, 220 * average / 4);
+        EXPECT_EQ(client.bottom, 150 * metrics.tmHeight / 8);
         pt::pressKey(VK_ESCAPE);
     });
 }

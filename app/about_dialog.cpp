@@ -1,0 +1,24 @@
+#include "app/about_dialog.h"
+
+#include "app/center_dialog.h"
+#include "platform/user.h"
+
+namespace {
+
+constexpr WORD kOkButton = 410;
+
+}  // namespace
+
+BOOL aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG: centerDialog(dialog); return TRUE;
+        case WM_COMMAND: {
+            WORD id = LOWORD(wParam);
+            if (id != IDOK && id != IDCANCEL && id != kOkButton) return FALSE;
+        }
+            EndDialog(dialog, 0);
+            return TRUE;
+        case WM_CLOSE: EndDialog(dialog, 0); return TRUE;
+        default: return FALSE;
+    }
+}

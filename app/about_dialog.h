@@ -1,0 +1,6 @@
+// The version dialog "Dabout" (command 125).
+#pragma once
+
+#include "platform/types.h"
+
+BOOL aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

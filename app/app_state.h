@@ -1,0 +1,159 @@
+// The one application state of a running instance: every window and dialog
+// reads and writes these values directly. Created before the main window and
+// living until the message loop ends.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/dib.h"
+#include "engine/generation_parameters.h"
+#include "platform/commdlg.h"
+#include "platform/gdi.h"
+#include "platform/types.h"
+
+enum ViewMode : std::int16_t { ViewStereogram = 23, ViewDepthPicture = 24 };
+
+enum PictureCommand : WPARAM {
+    PicNew = 200,
+    PicOpen = 201,
+    PicSaveBmp = 202,
+    PicSaveWmf = 203,
+    PicUndo = 204,
+    PicChooseFont = 205,
+    PicCreateFilter = 206,
+    PicCreateTexture = 209,
+    PicAnimateStep = 210,
+};
+
+enum Tool : std::int16_t {
+    ToolEllipse = 0,
+    ToolRectangle = 1,
+    ToolHorizontalRidge = 2,
+    ToolLine = 3,
+    ToolPolygon = 4,
+    ToolVerticalRidge = 5,
+    ToolText = 6,
+    ToolFreehand = 7,
+    ToolMoveResize = 8,
+    ToolOtherPolygon = 10,
+};
+
+enum EditMode : std::int16_t {
+    EditNone = 0,
+    EditMove = 1,
+    EditRepeatRight = 2,
+    EditRepeatUp = 3,
+    EditResize = 4,
+    EditRepeatLeft = 5,
+    EditRepeatDown = 6,
+};
+
+enum SolidProfile : std::int16_t { ProfileBowl = 0, ProfilePyramid = 1 };
+
+// The picture window's palette-animation timer.
+constexpr UINT ANIMATION_TIMER = 1;
+
+constexpr int kLogicalWidth = 640;
+constexpr int kLogicalHeight = 480;
+constexpr int kMaxVertices = 100;
+constexpr int kTextBufferBytes = 100;  // at most 99 Shift-JIS bytes and a NUL
+
+struct LogicalRect {
+    std::int16_t left, top, right, bottom;
+};
+
+struct LogicalPoint {
+    std::int16_t x, y;
+};
+
+// The shape placed by the other-polygon tool; points relative to its top left.
+struct PolygonTemplate {
+    std::array<POINT, kMaxVertices> templateVertices{};
+    std::int16_t templateVertexCount = 0;
+    std::int16_t templateWidth = 0;
+    std::int16_t templateHeight = 0;
+    std::int16_t templateChoice = 0;
+};
+
+struct AppState {
+    // Windows, menu and view.
+    HINSTANCE instance = nullptr;
+    HMENU mainMenu = nullptr;
+    HWND mainWindow = nullptr;
+    HWND pictureWindow = nullptr;
+    HWND fullScreenWindow = nullptr;
+    ViewMode viewMode = ViewDepthPicture;
+
+    // Layout, in device pixels.
+    std::int16_t stripCellWidth = 0;
+    std::int16_t stripCellHeight = 0;
+    std::int16_t stripHeight = 0;
+    std::int16_t pictureClientWidth = 0;
+    std::int16_t pictureClientHeight = 0;
+    std::int16_t fullScreenWidth = 0;
+    std::int16_t fullScreenHeight = 0;
+
+    // The depth picture: two recordings in the 640 x 480 logical space.
+    HDC basePicture = nullptr;
+    HDC lastShapePicture = nullptr;
+    DibPtr depthDib;
+    HPALETTE depthPalette = nullptr;
+    std::array<COLORREF, 16> depthColors{};
+
+    // The stereogram.
+    DibPtr stereogramDib;
+    HPALETTE stereogramPalette = nullptr;
+    DibPtr textureDib;
+    std::int16_t colorCount = 0;
+
+    // Files and paths.
+    std::string settingsPath;
+    std::string helpCommand;
+    std::array<char, 260> fileName{};  // the file dialogs' buffer (nMaxFile 260)
+    std::array<char, 512> fileTitle{};
+    std::string tempFileName;
+    OPENFILENAME fileDialog{};
+
+    // Text tool.
+    LOGFONT textFont{};
+    CHOOSEFONT fontDialog{};
+
+    // Palette animation.
+    std::int16_t animationRunning = 0;
+    std::int16_t rotationSpeed = 100;
+    std::int16_t rotationInterval = 0;
+    std::int16_t extraSteps = 0;
+    std::int16_t rotationPhase = 0;
+    std::int16_t timerInterval = 0;
+
+    // Editor: drawing settings.
+    Tool currentTool = ToolEllipse;
+    EditMode editMode = EditNone;
+    std::int16_t edgeLevel = 1;
+    std::int16_t centerLevel = 15;
+    std::int16_t lineWidth = 12;
+    SolidProfile profile = ProfileBowl;
+    std::int16_t donutWidth = 0;
+    std::int16_t showSize = 0;
+    std::int16_t showGrid = 0;
+    PolygonTemplate polygonTemplate;
+
+    // Editor: the most recent shape.
+    Tool lastKind = ToolEllipse;
+    LogicalRect lastBounds{};
+    std::array<LogicalPoint, kMaxVertices> lastVertices{};
+    std::int16_t lastVertexCount = 0;
+    std::string textBuffer;  // Shift-JIS bytes are counted, UTF-8 is kept
+
+    // Generation.
+    GenerationParameters generation;
+
+    // Tool-strip constant.
+    static constexpr std::array<POINT, 6> hexagonIcon = {
+        {{5, 0}, {10, 3}, {10, 7}, {5, 10}, {0, 7}, {0, 3}}};
+};
+
+// The state of this instance.
+extern AppState app;

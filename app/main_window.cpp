@@ -1,0 +1,305 @@
+#include "app/main_window.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/about_dialog.h"
+#include "app/app_state.h"
+#include "app/dialog_commands.h"
+#include "app/full_screen_window.h"
+#include "app/tool_strip.h"
+#include "picture/depth_picture.h"
+#include "picture/drawing_settings_dialogs.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+
+namespace {
+
+// Two rows of strip cells, each a 22nd of the client height.
+constexpr int kStripRowsPerClient = 22;
+constexpr int kStripColumns = 32;
+
+constexpr char kOpenFileFilter[] =
+    "Meta Files (*.WMF)\0*.wmf\0Bitmap Files (*.BMP)\0*.bmp\0All Files (*.*)\0*.*\0";
+
+// The help viewer shows the page help/vexolw.html that stands for this file.
+constexpr char kHelpFile[] = "/help/vexolw.hlp";
+constexpr char kSettingsFile[] = "/vexolw.cfg";
+
+// The settings file and help page are looked for in the working directory
+// the program was started in, not beside the executable. Without one they
+// are taken from the root, and the help command has no viewer to start.
+void buildPaths() {
+    char directory[260];
+    if (GetCurrentDirectory(sizeof directory, directory) == 0) directory[0] = '\0';
+    app.helpCommand = directory[0] ? "winhelp " : "";
+    app.helpCommand += directory;
+    app.helpCommand += kHelpFile;
+    app.settingsPath = std::string(directory) + kSettingsFile;
+}
+
+void setUpTextFont() {
+    GetObject(GetStockObject(SYSTEM_FONT), sizeof app.textFont, &app.textFont);
+    std::snprintf(app.textFont.lfFaceName, LF_FACESIZE, "%s", "ＭＳ ゴシック");
+    app.textFont.lfWeight = FW_BOLD;
+}
+
+void setUpFileDialog(HWND window) {
+    app.fileDialog = {};
+    app.fileDialog.lStructSize = 72;
+    app.fileDialog.hwndOwner = window;
+    app.fileDialog.lpstrFilter = kOpenFileFilter;
+    app.fileDialog.lpstrFile = app.fileName.data();
+    app.fileDialog.nMaxFile = app.fileName.size();
+    app.fileDialog.lpstrFileTitle = app.fileTitle.data();
+    app.fileDialog.nMaxFileTitle = app.fileTitle.size();
+    app.fileDialog.Flags = OFN_HIDEREADONLY;
+    app.fileDialog.lpstrDefExt = "bmp";
+}
+
+// Palette animation and the full colour range need a 256-colour display; a
+// 16-colour one also trades grey and light grey so that each level gets one
+// of the display's own colours.
+void testDisplay(HWND window) {
+    HDC dc = GetDC(window);
+    int colorBits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+    ReleaseDC(window, dc);
+    app.depthColors = depthColorsForDisplay(colorBits);
+    if (colorBits == 8) return;
+    MessageBox(window,
+               "256色以外の環境では、ｱﾆﾒｰｼｮﾝ等できません。\nなるべく256色の環境でお使いください！",
+               "Vexolt 実行注意！", MB_OK | MB_ICONEXCLAMATION);
+    EnableMenuItem(app.mainMenu, 123, MF_GRAYED);
+}
+
+void setEditorStartValues() {
+    app.centerLevel = 15;
+    app.lineWidth = 12;
+    app.edgeLevel = 1;
+    app.generation.textureAdjust = 1;
+    app.polygonTemplate.templateVertices[0] = {50, 0};
+    app.polygonTemplate.templateVertices[1] = {0, 100};
+    app.polygonTemplate.templateVertices[2] = {100, 100};
+    app.polygonTemplate.templateVertexCount = 3;
+    app.polygonTemplate.templateWidth = 100;
+    app.polygonTemplate.templateHeight = 100;
+    app.rotationSpeed = 100;
+    app.extraSteps = 0;
+    app.rotationInterval = 0;
+    app.currentTool = ToolEllipse;
+    app.editMode = EditNone;
+    app.lastKind = ToolEllipse;
+    app.donutWidth = 0;
+}
+
+LRESULT onCreate(HWND window, const CREATESTRUCT* create) {
+    app.instance = create->hInstance;
+    app.mainWindow = window;
+    buildPaths();
+    setUpTextFont();
+    setUpFileDialog(window);
+    app.showSize = 0;
+    app.profile = ProfileBowl;
+    app.showGrid = 0;
+    app.animationRunning = 0;
+    app.pictureWindow = CreateWindow(kPictureWindowClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0,
+                                     0, 0, 0, window, nullptr, app.instance, nullptr);
+    app.mainMenu = GetMenu(window);
+    testDisplay(window);
+    setEditorStartValues();
+    return 0;
+}
+
+void onSize(int width, int height) {
+    app.stripCellWidth = std::int16_t(width / kStripColumns);
+    app.stripCellHeight = std::int16_t(height / kStripRowsPerClient);
+    app.stripHeight = std::int16_t(2 * app.stripCellHeight);
+    MoveWindow(app.pictureWindow, 0, app.stripHeight, width, height - app.stripHeight, TRUE);
+}
+
+void onPaint(HWND window) {
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    paintToolStrip(window, paint.hdc);
+    EndPaint(window, &paint);
+}
+
+// Stops a running palette animation: its timer sees the flag at the next tick.
+void stopAnimation() {
+    app.animationRunning = 0;
+}
+
+void killAnimationTimer() {
+    if (app.animationRunning) KillTimer(app.pictureWindow, ANIMATION_TIMER);
+}
+
+void sendPictureCommand(PictureCommand command) {
+    SendMessage(app.pictureWindow, WM_COMMAND, command, 0);
+}
+
+void requestStripRepaint(HWND window) {
+    SendMessage(window, WM_RBUTTONDOWN, 0, 0);
+}
+
+void switchView(HWND window, ViewMode view) {
+    CheckMenuItem(app.mainMenu, app.viewMode, MF_UNCHECKED);
+    app.viewMode = view;
+    CheckMenuItem(app.mainMenu, view, MF_CHECKED);
+    bool stereogram = view == ViewStereogram;
+    EnableMenuItem(app.mainMenu, 13, stereogram ? MF_GRAYED : MF_ENABLED);
+    SetWindowText(window,
+                  stereogram ? "Vexolt for Windows(３Ｄ画面)" : "Vexolt for Windows(原画画面)");
+    InvalidateRect(app.pictureWindow, nullptr, TRUE);
+}
+
+// Move (21) and resize (28) take the most recent shape off the picture and
+// let the picture window drag it again; a freehand stroke cannot be.
+void editLastShape(EditMode mode) {
+    if (app.lastKind == ToolFreehand) return;
+    app.editMode = mode;
+    app.currentTool = ToolMoveResize;
+    sendPictureCommand(PicUndo);
+    SendMessage(app.pictureWindow, WM_LBUTTONDOWN, 0, 0);
+}
+
+void exitProgram(HWND window) {
+    killAnimationTimer();
+    SendMessage(app.pictureWindow, WM_CLOSE, 0, 0);
+    SendMessage(window, WM_CLOSE, 0, 0);
+}
+
+void showPaletteNumber(HWND window) {
+    killAnimationTimer();
+    app.animationRunning = 0;
+    char text[32];
+    wsprintf(text, "plcnt= %d ", app.rotationPhase);
+    MessageBox(window, text, "ﾊﾟﾚｯﾄﾅﾝﾊﾞｰ", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Returns false for the ids the window leaves to DefWindowProc.
+bool runCommand(HWND window, WPARAM id) {
+    switch (id) {
+        case 10:
+            stopAnimation();
+            sendPictureCommand(PicNew);
+            InvalidateRect(app.pictureWindow, nullptr, FALSE);
+            return true;
+        case 11:
+            stopAnimation();
+            if (chooseFileToOpen(window)) {
+                sendPictureCommand(PicOpen);
+                InvalidateRect(app.pictureWindow, nullptr, FALSE);
+            }
+            return true;
+        case 12:
+            stopAnimation();
+            if (chooseBmpFileToSave(window)) sendPictureCommand(PicSaveBmp);
+            return true;
+        case 13:
+            stopAnimation();
+            if (chooseWmfFileToSave(window)) sendPictureCommand(PicSaveWmf);
+            return true;
+        case 14: exitProgram(window); return true;
+        case 20:
+            stopAnimation();
+            sendPictureCommand(PicUndo);
+            return true;
+        case 21:
+        case 28:
+            stopAnimation();
+            editLastShape(id == 21 ? EditMove : EditResize);
+            return true;
+        case 22:
+            stopAnimation();
+            sendPictureCommand(PicCreateFilter);
+            return true;
+        case ViewStereogram:
+        case ViewDepthPicture:
+            stopAnimation();
+            switchView(window, ViewMode(id));
+            return true;
+        case 25:
+            stopAnimation();
+            sendPictureCommand(PicChooseFont);
+            requestStripRepaint(window);
+            return true;
+        case 26:
+            stopAnimation();
+            editDrawingSettings(window);
+            requestStripRepaint(window);
+            return true;
+        case 27:
+            stopAnimation();
+            runDconfDialog(window);
+            return true;
+        case 29:
+            stopAnimation();
+            chooseOtherPolygon(window);
+            requestStripRepaint(window);
+            return true;
+        case 30:
+            stopAnimation();
+            sendPictureCommand(PicCreateTexture);
+            return true;
+        case 123: runPaletteAnimationCommand(window); return true;
+        case 124:
+            stopAnimation();
+            WinExec(app.helpCommand.c_str(), SW_HIDE);
+            return true;
+        case 125:
+            stopAnimation();
+            DialogBox(app.instance, "Dabout", window, aboutDialogProc);
+            return true;
+        case 126: openFullScreenWindow(window); return true;
+        case 130: showPaletteNumber(window); return true;
+        default: return false;
+    }
+}
+
+LRESULT onCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+    // While the full-screen view is open a command only closes it.
+    if (app.fullScreenWindow) {
+        SendMessage(app.fullScreenWindow, WM_LBUTTONDOWN, 0, 0);
+        return 0;
+    }
+    if (runCommand(window, wParam)) return 0;
+    return DefWindowProc(window, WM_COMMAND, wParam, lParam);
+}
+
+void deletePalette(HPALETTE& palette) {
+    if (palette) DeleteObject(palette);
+    palette = nullptr;
+}
+
+void onDestroy() {
+    deletePalette(app.stereogramPalette);
+    deletePalette(app.depthPalette);
+    app.depthDib.reset();
+    app.textureDib.reset();
+    app.stereogramDib.reset();
+    closePicture();
+    PostQuitMessage(0);
+}
+
+}  // namespace
+
+LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE: return onCreate(window, reinterpret_cast<const CREATESTRUCT*>(lParam));
+        case WM_SIZE: onSize(LOWORD(lParam), HIWORD(lParam)); return 0;
+        case WM_COMMAND: return onCommand(window, wParam, lParam);
+        case WM_PAINT: onPaint(window); return 0;
+        case WM_LBUTTONDOWN:
+            clickToolStrip(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), false);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            clickToolStrip(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), true);
+            return 0;
+        case WM_RBUTTONDOWN:
+            rightClickToolStrip(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_DESTROY: onDestroy(); return 0;
+        default: return DefWindowProc(window, message, wParam, lParam);
+    }
+}

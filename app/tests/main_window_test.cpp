@@ -1,0 +1,218 @@
+// The main window as the user meets it: start-up, the display test, the view
+// commands, the keys, the layout of strip and picture window, help and exit.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/tests/program_fixture.h"
+
+namespace {
+
+using platform_testing::pressKey;
+using platform_testing::settle;
+
+TEST_F(ProgramTest, ViewCommandsSetTitleChecksAndTheGreyedWmfSave) {
+    run({[] {
+        EXPECT_EQ(title(), "Vexolt for Window(原画画面)");
+        EXPECT_TRUE(checked(24));
+        EXPECT_FALSE(checked(23));
+        EXPECT_FALSE(greyed(13));
+
+        command(23);
+        EXPECT_EQ(app.viewMode, ViewStereogram);
+        EXPECT_EQ(title(), "Vexolt for Windows(３Ｄ画面)");
+        EXPECT_TRUE(checked(23));
+        EXPECT_FALSE(checked(24));
+        EXPECT_TRUE(greyed(13));
+        EXPECT_FALSE(greyed(12));
+        EXPECT_FALSE(platform_testing::chooseMenuItem(app.mainWindow, 13));
+
+        command(24);
+        EXPECT_EQ(app.viewMode, ViewDepthPicture);
+        EXPECT_EQ(title(), "Vexolt for Windows(原画画面)");
+        EXPECT_TRUE(checked(24));
+        EXPECT_FALSE(checked(23));
+        EXPECT_FALSE(greyed(13));
+    }});
+}
+
+// Keys are pressed at the end of a step, so that the program's own message
+// loop, with its accelerator table, handles them before the next step.
+TEST_F(ProgramTest, LetterKeysSwitchTheViewWhereverTheFocusIs) {
+    run({[] {
+             SetFocus(app.pictureWindow);
+             pressKey('S');
+         },
+         [] {
+             EXPECT_EQ(app.viewMode, ViewStereogram);
+             SetFocus(app.mainWindow);
+             pressKey('O');
+         },
+         [] { EXPECT_EQ(app.viewMode, ViewDepthPicture); }});
+}
+
+struct DisplayCase {
+    int bits;
+    bool warned;
+    bool greysAnimation;
+    bool swapsGreys;
+};
+
+class DisplayTest : public ProgramTest, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(DisplayTest, WarnsGreysAnimationAndSwapsGreysOnlyAtFourBits) {
+    const DisplayCase c = GetParam();
+    gdi::setDisplayBitsPerPixel(c.bits);
+    run({[&] {
+        ASSERT_EQ(boxes().size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(boxes()[0].text,
+                      "256色以外の環境では、ｱﾆﾒｰｼｮﾝ等できません。\nなるべく256色の環境でお使いくだ"
+                      "さい！");
+            EXPECT_EQ(boxes()[0].caption, "Vexolt 実行注意！");
+            EXPECT_EQ(boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+            EXPECT_EQ(boxes()[0].owner, app.mainWindow);
+        }
+        EXPECT_EQ(greyed(123), c.greysAnimation);
+        EXPECT_FALSE(greyed(126));
+        COLORREF gray = RGB(128, 128, 128), lightGray = RGB(192, 192, 192);
+        EXPECT_EQ(app.depthColors[7], c.swapsGreys ? lightGray : gray);
+        EXPECT_EQ(app.depthColors[8], c.swapsGreys ? gray : lightGray);
+        EXPECT_EQ(app.depthColors[0], RGB(255, 255, 255));
+        EXPECT_EQ(app.depthColors[15], RGB(0, 0, 0));
+    }});
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DisplayTest,
+                         ::testing::Values(DisplayCase{4, true, true, true},
+                                           DisplayCase{8, false, false, false},
+                                           DisplayCase{24, true, true, false}),
+                         [](const auto& info) { return std::to_string(info.param.bits) + "Bits"; });
+
+TEST_F(ProgramTest, CtrlSStopsTheAnimationAndShowsThePaletteNumber) {
+    run({[] { pressKey('S', MK_CONTROL); },
+         [] {
+             ASSERT_EQ(boxes().size(), 1u);
+             EXPECT_EQ(boxes()[0].text, "plcnt= 0 ");
+             EXPECT_EQ(boxes()[0].caption, "ﾊﾟﾚｯﾄﾅﾝﾊﾞｰ");
+             EXPECT_EQ(boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+             EXPECT_EQ(app.viewMode, ViewDepthPicture);  // not the plain S
+
+             app.animationRunning = 1;
+             app.rotationPhase = 37;
+             command(130);
+             ASSERT_EQ(boxes().size(), 2u);
+             EXPECT_EQ(boxes()[1].text, "plcnt= 37 ");
+             EXPECT_EQ(app.animationRunning, 0);
+         }});
+}
+
+struct SizeCase {
+    int width, height;
+    int cellWidth, cellHeight;
+    const char* why;
+};
+
+TEST_F(ProgramTest, SizeGivesTheStripTwoTwentySecondsAndThePictureWindowTheRest) {
+    const SizeCase cases[] = {
+        {640, 440, 20, 20, "even division"},
+        {655, 461, 20, 20, "remainders are dropped"},
+        {300, 21, 9, 0, "under 22 pixels the strip has no height"},
+        {31, 200, 0, 9, "under 32 pixels the cells have no width"},
+    };
+    run({[&] {
+        for (const SizeCase& c : cases) {
+            SendMessage(app.mainWindow, WM_SIZE, 0, MAKELPARAM(c.width, c.height));
+            settle();
+            EXPECT_EQ(app.stripCellWidth, c.cellWidth) << c.why;
+            EXPECT_EQ(app.stripCellHeight, c.cellHeight) << c.why;
+            EXPECT_EQ(app.stripHeight, 2 * c.cellHeight) << c.why;
+            RECT picture;
+            ASSERT_TRUE(GetWindowRect(app.pictureWindow, &picture));
+            EXPECT_EQ(picture.right - picture.left, c.width) << c.why;
+            EXPECT_EQ(picture.bottom - picture.top, c.height - 2 * c.cellHeight) << c.why;
+        }
+    }});
+}
+
+TEST_F(ProgramTest, PictureWindowIgnoresIdsThatAreNotItsCommands) {
+    run({[] {
+        command(23);  // a stray PicNew would switch back to the depth picture
+        std::vector<std::uint32_t> before = platform_testing::windowPixels(app.pictureWindow);
+        for (WPARAM id : {WPARAM(207), WPARAM(208), WPARAM(199), WPARAM(211), WPARAM(0), WPARAM(24),
+                          WPARAM(65535)}) {
+            SendMessage(app.pictureWindow, WM_COMMAND, id, 0);
+            settle();
+            EXPECT_EQ(app.viewMode, ViewStereogram) << id;
+            EXPECT_EQ(platform_testing::windowPixels(app.pictureWindow), before) << id;
+        }
+        EXPECT_EQ(title(), "Vexolt for Windows(３Ｄ画面)");
+        EXPECT_TRUE(boxes().empty());
+    }});
+}
+
+TEST_F(ProgramTest, MoveAndResizeAfterAFreehandStrokeOnlyStopTheAnimation) {
+    run({[] {
+        app.lastKind = ToolFreehand;
+        app.currentTool = ToolFreehand;
+        for (WPARAM id : {WPARAM(21), WPARAM(28)}) {
+            app.animationRunning = 1;
+            command(id);
+            EXPECT_EQ(app.animationRunning, 0) << id;
+            EXPECT_EQ(app.currentTool, ToolFreehand) << id;
+            EXPECT_EQ(app.editMode, EditNone) << id;
+        }
+    }});
+}
+
+TEST_F(ProgramTest, StartValuesOfPathsFontAndEditor) {
+    std::string here = std::filesystem::current_path().string();
+    run({[&] {
+        EXPECT_EQ(app.settingsPath, here + "/vexolw.cfg");
+        EXPECT_EQ(app.helpCommand, "winhelp " + here + "/help/vexolw.hlp");
+        EXPECT_STREQ(app.textFont.lfFaceName, "ＭＳ ゴシック");
+        EXPECT_EQ(app.textFont.lfWeight, 700);
+        EXPECT_EQ(app.fileDialog.lStructSize, 72u);
+        EXPECT_EQ(app.fileDialog.hwndOwner, app.mainWindow);
+        EXPECT_EQ(app.fileDialog.nMaxFile, 260u);
+        EXPECT_STREQ(app.fileDialog.lpstrDefExt, "bmp");
+        EXPECT_EQ(app.fileDialog.Flags, OFN_HIDEREADONLY);
+        EXPECT_EQ(app.edgeLevel, 1);
+        EXPECT_EQ(app.centerLevel, 15);
+        EXPECT_EQ(app.lineWidth, 12);
+        EXPECT_EQ(app.generation.textureAdjust, 1);
+        EXPECT_EQ(app.polygonTemplate.templateVertexCount, 3);
+        EXPECT_EQ(app.polygonTemplate.templateVertices[0].x, 50);
+        EXPECT_EQ(app.rotationSpeed, 100);
+        EXPECT_EQ(app.currentTool, ToolEllipse);
+        EXPECT_EQ(app.viewMode, ViewDepthPicture);
+        EXPECT_EQ(app.stereogramDib, nullptr);
+    }});
+}
+
+// The shipped help page sits in data/help, where the program, started in
+// data/, finds it.
+TEST_F(ProgramTest, F1OpensTheShippedHelpPage) {
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(VEXOLT_SOURCE_DIR "/data");
+    std::string data = std::filesystem::current_path().string();
+    run({[] { pressKey(VK_F1); }, [] {}});
+    std::filesystem::current_path(before);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", data + "/help/vexolw.html"}));
+}
+
+TEST_F(ProgramTest, ExitClosesBothWindowsAndEndsTheLoopWithZero) {
+    bool ranOn = false;
+    int result = run({[] {
+                          HWND main = app.mainWindow, picture = app.pictureWindow;
+                          command(14);
+                          EXPECT_FALSE(IsWindow(main));
+                          EXPECT_FALSE(IsWindow(picture));
+                      },
+                      [&] { ranOn = true; }});
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(ranOn);
+}
+
+}  // namespace

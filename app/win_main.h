@@ -1,0 +1,9 @@
+// The program's entry: registers the window classes, creates the main window
+// and runs the message loop until it is destroyed.
+#pragma once
+
+#include "platform/types.h"
+
+// Returns the exit code that ended the message loop. The command line is
+// ignored.
+int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand);
