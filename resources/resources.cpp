@@ -6,6 +6,13 @@ const ResourceTable& programResources() {
         t.menus["Mvexolw"] = mainMenuTemplate();
         t.accelerators["VXLACCELERATOR"] = acceleratorTable();
         t.dialogs["Dabout"] = aboutDialogTemplate();
+        t.dialogs["Dtxt"] = textDialogTemplate();
+        t.dialogs["Dsakuzu"] = drawingSettingsDialogTemplate();
+        t.dialogs["Dsonota"] = otherPolygonDialogTemplate();
+        t.dialogs["Dmake"] = filterDialogTemplate();
+        t.dialogs["Dmat"] = textureDialogTemplate();
+        t.dialogs["Dconf"] = settingsEditorDialogTemplate();
+        t.dialogs["Danim"] = animationDialogTemplate();
         t.icons["Ivexolw"] = programIcon();
         t.cursors["Cvexolw"] = invisibleCursor();
         return t;

@@ -1,0 +1,4 @@
+// The palette animation dialog Danim.
+#include "resources/resources.h"
+
+DialogTemplate animationDialogTemplate() { return {}; }

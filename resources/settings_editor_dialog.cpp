@@ -1,0 +1,4 @@
+// The settings file editor Dconf.
+#include "resources/resources.h"
+
+DialogTemplate settingsEditorDialogTemplate() { return {}; }

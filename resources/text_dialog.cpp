@@ -1,0 +1,4 @@
+// The text dialog Dtxt.
+#include "resources/resources.h"
+
+DialogTemplate textDialogTemplate() { return {}; }
