@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -17,6 +18,13 @@ mode_t permissionsFor(const std::string& target) {
     return 0666 & ~mask;
 }
 
+// The file a path names, through any symbolic links, so that the rename
+// replaces the file and not the link to it.
+std::string resolvedPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
 }  // namespace
 
 ReplacementFile::~ReplacementFile() {
@@ -25,13 +33,13 @@ ReplacementFile::~ReplacementFile() {
 
 bool ReplacementFile::open(const std::string& target) {
     discard();
-    target_ = target;
-    replacing_ = ::access(target.c_str(), F_OK) == 0;
-    std::string pattern = target + ".XXXXXX";
+    target_ = resolvedPath(target);
+    replacing_ = ::access(target_.c_str(), F_OK) == 0;
+    std::string pattern = target_ + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;
     tempPath_ = pattern;
-    ::fchmod(fd, permissionsFor(target));
+    ::fchmod(fd, permissionsFor(target_));
     stream_ = ::fdopen(fd, "wb");
     if (!stream_) {
         ::close(fd);

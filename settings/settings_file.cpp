@@ -1,13 +1,10 @@
 #include "settings/settings_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/replacement_file.h"
 #include "platform/user.h"
 #include "settings/shift_jis.h"
 
@@ -136,43 +133,18 @@ std::optional<std::string> formatRecord(RecordKind kind, std::string_view name,
 
 // --- Writing -----------------------------------------------------------------
 
-// The file a path names, through any symbolic links, so that the rename
-// below replaces the file and not a link to it.
-std::string resolvedPath(const std::string& path) {
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 std::string joinLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append(kLineEnd);
     return text;
 }
 
-// Writes every line with CR LF to a new temporary file in the file's own
-// folder, with the file's permissions, and renames it over the file. The
-// temporary name is derived from the file's name and made unique by mkstemp.
+// Writes every line with CR LF to a new temporary file beside the file and
+// renames it over the file.
 bool replaceFileSafely(const std::string& path, const std::vector<std::string>& lines) {
-    const std::string target = resolvedPath(path);
-    std::string temporary = target + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    struct stat original {};
-    bool ok = ::stat(target.c_str(), &original) == 0 && fchmod(fd, original.st_mode & 07777) == 0;
-    ok = ok && writeAll(fd, joinLines(lines)) && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    const std::string text = joinLines(lines);
+    ReplacementFile file;
+    return file.open(path) && file.write(text.data(), text.size()) && file.commit();
 }
 
 bool rewriteFile(HWND owner, const std::string& path, const std::vector<std::string>& lines) {
