@@ -4,14 +4,13 @@
 #include "engine/dib.h"
 #include "picture/depth_picture.h"
 #include "picture/picture_commands.h"
+#include "picture/picture_view.h"
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "settings/palettes.h"
 
 namespace {
-
-constexpr int kGridStep = 20;
 
 void onCreate(HWND window, const CREATESTRUCT* create) {
     app.instance = create->hInstance;
@@ -30,57 +29,10 @@ void onSize(LPARAM lParam) {
     if (HIWORD(lParam) != 0) app.pictureClientHeight = static_cast<std::int16_t>(HIWORD(lParam));
 }
 
-// Dotted lines every 20 logical units, under the picture; never recorded.
-void drawGrid(HDC dc) {
-    HGDIOBJ dotted = CreatePen(PS_DOT, 0, RGB(0, 0, 0));
-    SelectObject(dc, dotted);
-    for (int x = kGridStep; x < kLogicalWidth; x += kGridStep) {
-        MoveTo(dc, x, 0);
-        LineTo(dc, x, kLogicalHeight);
-    }
-    for (int y = kGridStep; y < kLogicalHeight; y += kGridStep) {
-        MoveTo(dc, 0, y);
-        LineTo(dc, kLogicalWidth, y);
-    }
-    SelectObject(dc, GetStockObject(BLACK_PEN));
-    DeleteObject(dotted);
-}
-
-void paintDepthPicture(HDC dc) {
-    if (app.depthPalette) {
-        SelectPalette(dc, app.depthPalette, FALSE);
-        RealizePalette(dc);
-    }
-    setPictureMapping(dc, app.pictureClientWidth, app.pictureClientHeight);
-    if (app.showGrid) drawGrid(dc);
-    replayPicture(dc);
-}
-
-// The stereogram at its own size, first row at the top, in its own colours.
-// Its palette is made anew each time, so that its animation flag follows
-// animationRunning.
-void paintStereogram(HWND window, HDC dc) {
-    if (!app.stereogramDib || !dibCoversRows(*app.stereogramDib)) return;
-    const PackedDib& dib = *app.stereogramDib;
-    if (app.stereogramPalette) DeleteObject(app.stereogramPalette);
-    BYTE flags = app.animationRunning == 1 ? PC_RESERVED : 0;
-    app.stereogramPalette = makeLogicalPalette(window, dib, flags, app.colorCount);
-    if (!app.stereogramPalette) return;
-    SelectPalette(dc, app.stereogramPalette, FALSE);
-    RealizePalette(dc);
-    int width = dibWidth(dib), height = dibHeight(dib);
-    SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, dibBits(dib),
-                      reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
-}
-
 void onPaint(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    if (app.viewMode == ViewDepthPicture) {
-        paintDepthPicture(dc);
-    } else {
-        paintStereogram(window, dc);
-    }
+    paintCurrentView(window, dc, app.pictureClientWidth, app.pictureClientHeight);
     EndPaint(window, &paint);
 }
 
