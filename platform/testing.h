@@ -16,7 +16,8 @@
 namespace platform_testing {
 
 // ---------------------------------------------------------------------------
-// Message boxes: every box the program shows is recorded; a responder, when
+// Message boxes: once recording has started (clearRecordedMessageBoxes,
+// runProgram) every box the program shows is recorded; a responder, when
 // installed, answers in place of the real box.
 
 struct MessageBoxCall {
@@ -77,6 +78,9 @@ void chooseComboItem(HWND combo, int index);
 void scroll(HWND scrollBar, int code, int position = 0);
 // A menu item chosen with the mouse; false when it is greyed or unknown.
 bool chooseMenuItem(HWND window, UINT id);
+// The popup titles of a window's menu bar as shown, from the left; with
+// atRight those shown at its right end.
+std::vector<std::string> shownMenuTitles(HWND window, bool atRight = false);
 
 // ---------------------------------------------------------------------------
 // Dialogs and choosers answered by script.

@@ -122,8 +122,8 @@ constexpr WORD VK_DELETE = 0x2E;
 constexpr WORD VK_F1 = 0x70;  // VK_F1 + n is F(n + 1), up to F12
 // Letters and digits are their upper-case ASCII codes.
 
-// Whether a key is down, as of the message retrieved last: the high bit
-// (the result is negative) when it is.
+// Whether Shift or Control is down, as of the message retrieved last: the
+// high bit (the result is negative) when it is. Other keys read as up.
 short GetKeyState(int virtualKey);
 
 // ---------------------------------------------------------------------------
@@ -400,6 +400,12 @@ constexpr WORD SB_ENDSCROLL = 8;
 // Shift+Tab move the focus, WM_CLOSE left unhandled sends IDCANCEL. Returns
 // the value given to EndDialog, or -1 when the template is unknown.
 int DialogBox(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure);
+// Procedures need no instance thunks here: what is made is the procedure
+// itself, and freeing it does nothing.
+inline DLGPROC MakeProcInstance(DLGPROC procedure, HINSTANCE) {
+    return procedure;
+}
+inline void FreeProcInstance(DLGPROC) {}
 BOOL EndDialog(HWND dialog, int result);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);

@@ -8,6 +8,8 @@
 namespace gdi {
 namespace {
 
+constexpr std::size_t kShortestInfoHeader = 16;
+
 struct HeaderFields {
     std::size_t size = 0;
     int width = 0;
@@ -34,14 +36,15 @@ std::optional<HeaderFields> readHeader(const void* info, std::size_t infoBytes) 
         h.height = core.bcHeight;
         h.bitCount = core.bcBitCount;
         h.entryBytes = 3;
-    } else if (h.size >= sizeof(BITMAPINFOHEADER) && infoBytes >= sizeof(BITMAPINFOHEADER)) {
-        BITMAPINFOHEADER header;
-        std::memcpy(&header, p, sizeof header);
-        h.width = header.biWidth;
-        h.height = header.biHeight;
-        h.bitCount = header.biBitCount;
-        h.compression = header.biCompression;
-        h.colorsUsed = header.biClrUsed;
+    } else if (h.size >= kShortestInfoHeader &&
+               infoBytes >= std::min<std::size_t>(h.size, sizeof(BITMAPINFOHEADER))) {
+        // A header of 16 to 39 bytes holds only the fields that end within
+        // it; the others read as 0 (no compression, a full colour table).
+        h.width = static_cast<std::int32_t>(readDword(p + 4));
+        h.height = static_cast<std::int32_t>(readDword(p + 8));
+        h.bitCount = p[14] | p[15] << 8;
+        if (h.size >= 20) h.compression = readDword(p + 16);
+        if (h.size >= 36) h.colorsUsed = readDword(p + 32);
     } else {
         return std::nullopt;
     }

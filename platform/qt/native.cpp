@@ -1,14 +1,17 @@
 // Native windows, menus and controls over Qt Widgets.
 #include "platform/qt/native.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QBitmap>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +28,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
-#include <memory>
+#include <string>
 
 #include "platform/qt/widgets.h"
 #include "platform/user.h"
@@ -137,7 +140,6 @@ NativeEvent keyEvent(HWND window, const QKeyEvent* e, bool press) {
     ev.text = e->text().toStdString();
     ev.shift = e->modifiers() & Qt::ShiftModifier;
     ev.control = e->modifiers() & Qt::ControlModifier;
-    ev.alt = e->modifiers() & Qt::AltModifier;
     return ev;
 }
 
@@ -324,11 +326,7 @@ void pushSimple(NativeEvent::Kind kind, HWND window, int code = 0, int value = 0
     pushEvent(ev);
 }
 
-// Windows' "&" marks the mnemonic as Qt's does; "&&" is a literal "&" in both.
-QString mnemonicText(const std::string& text) {
-    return qs(text);
-}
-
+// Labels show no mnemonic: each "&" mark is dropped, "&&" is one "&".
 QString labelText(const std::string& text) {
     QString s = qs(text);
     QString out;
@@ -399,50 +397,52 @@ QWidget* makeCombo(HWND window, bool editable, QWidget* parent) {
     return combo;
 }
 
-QWidget* makeEdit(HWND window, const WidgetSpec& spec, QWidget* parent) {
+QWidget* makeEdit(HWND window, const WidgetSetup& setup, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
-    edit->setAlignment(qtAlignment(spec.alignment));
-    edit->setFrame(spec.border);
-    edit->setText(qs(spec.text));
+    edit->setAlignment(qtAlignment(setup.alignment));
+    edit->setFrame(setup.border);
+    edit->setText(qs(setup.text));
     QObject::connect(edit, &QLineEdit::textEdited, edit, [window](const QString& text) {
         pushSimple(NativeEvent::Kind::EditChanged, window, 0, 0, text.toStdString());
     });
     return edit;
 }
 
+// The old platform's "&" marks the mnemonic as Qt's does, and "&&" is a
+// literal "&" in both: button texts pass unchanged.
 template <typename Button>
-QWidget* makeButton(HWND window, const WidgetSpec& spec, QWidget* parent) {
-    auto* button = new Button(mnemonicText(spec.text), parent);
+QWidget* makeButton(HWND window, const WidgetSetup& setup, QWidget* parent) {
+    auto* button = new Button(qs(setup.text), parent);
     QObject::connect(button, &QAbstractButton::clicked, button,
                      [window] { pushSimple(NativeEvent::Kind::ButtonClicked, window); });
     return button;
 }
 
-QWidget* makeControl(const WidgetSpec& spec, QWidget* parent) {
-    HWND w = spec.window;
-    switch (spec.kind) {
+QWidget* makeControl(const WidgetSetup& setup, QWidget* parent) {
+    HWND w = setup.window;
+    switch (setup.kind) {
         case WidgetKind::PushButton:
         case WidgetKind::DefaultPushButton: {
-            auto* b = static_cast<QPushButton*>(makeButton<QPushButton>(w, spec, parent));
+            auto* b = static_cast<QPushButton*>(makeButton<QPushButton>(w, setup, parent));
             b->setAutoDefault(false);
-            b->setDefault(spec.kind == WidgetKind::DefaultPushButton);
+            b->setDefault(setup.kind == WidgetKind::DefaultPushButton);
             return b;
         }
-        case WidgetKind::CheckBox: return makeButton<QCheckBox>(w, spec, parent);
+        case WidgetKind::CheckBox: return makeButton<QCheckBox>(w, setup, parent);
         case WidgetKind::RadioButton: {
-            auto* r = static_cast<QRadioButton*>(makeButton<QRadioButton>(w, spec, parent));
+            auto* r = static_cast<QRadioButton*>(makeButton<QRadioButton>(w, setup, parent));
             r->setAutoExclusive(false);  // the program checks the buttons itself
             return r;
         }
         case WidgetKind::GroupBox: {
-            auto* g = new QGroupBox(labelText(spec.text), parent);
+            auto* g = new QGroupBox(labelText(setup.text), parent);
             g->setAttribute(Qt::WA_TransparentForMouseEvents);
             return g;
         }
         case WidgetKind::Static: {
             auto* label = new StaticWidget(w, parent);
-            label->setText(labelText(spec.text));
-            label->setAlignment(qtAlignment(spec.alignment));
+            label->setText(labelText(setup.text));
+            label->setAlignment(qtAlignment(setup.alignment));
             return label;
         }
         case WidgetKind::IconStatic: return new StaticWidget(w, parent);
@@ -452,7 +452,7 @@ QWidget* makeControl(const WidgetSpec& spec, QWidget* parent) {
             frame->setAttribute(Qt::WA_TransparentForMouseEvents);
             return frame;
         }
-        case WidgetKind::Edit: return makeEdit(w, spec, parent);
+        case WidgetKind::Edit: return makeEdit(w, setup, parent);
         case WidgetKind::DropDownList: return makeCombo(w, false, parent);
         case WidgetKind::DropDownCombo: return makeCombo(w, true, parent);
         case WidgetKind::HorizontalScrollBar: return makeScrollBar(w, parent);
@@ -460,21 +460,21 @@ QWidget* makeControl(const WidgetSpec& spec, QWidget* parent) {
     }
 }
 
-void createTopLevel(const WidgetSpec& spec, Entry& entry) {
-    auto* frame = new FrameWidget(spec.window);
-    QWidget* owner = ownerWidget(spec.parent);
+void createTopLevel(const WidgetSetup& setup, Entry& entry) {
+    auto* frame = new FrameWidget(setup.window);
+    QWidget* owner = ownerWidget(setup.parent);
     if (owner) frame->setParent(owner, Qt::Window);
-    auto* client = new ClientWidget(spec.window, false, frame);
+    auto* client = new ClientWidget(setup.window, false, frame);
     client->setFocusPolicy(Qt::StrongFocus);
     frame->setParts(nullptr, client);
-    frame->setWindowTitle(qs(spec.text));
+    frame->setWindowTitle(qs(setup.text));
     entry.frame = frame;
     entry.client = client;
 }
 
-void createPopup(const WidgetSpec& spec, Entry& entry) {
-    auto* client = new ClientWidget(spec.window, spec.border, nullptr);
-    QWidget* owner = ownerWidget(spec.parent);
+void createPopup(const WidgetSetup& setup, Entry& entry) {
+    auto* client = new ClientWidget(setup.window, setup.border, nullptr);
+    QWidget* owner = ownerWidget(setup.parent);
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
     if (owner)
         client->setParent(owner, flags);
@@ -484,29 +484,29 @@ void createPopup(const WidgetSpec& spec, Entry& entry) {
     entry.frame = entry.client = client;
 }
 
-void createDialog(const WidgetSpec& spec, Entry& entry) {
-    auto* dialog = new DialogWidget(spec.window, ownerWidget(spec.parent));
-    dialog->setWindowTitle(qs(spec.text));
-    if (spec.fontPixelHeight > 0) {
+void createDialog(const WidgetSetup& setup, Entry& entry) {
+    auto* dialog = new DialogWidget(setup.window, ownerWidget(setup.parent));
+    dialog->setWindowTitle(qs(setup.text));
+    if (setup.fontPixelHeight > 0) {
         QFont font = dialog->font();
-        font.setPixelSize(std::max(8, spec.fontPixelHeight - 2));
+        font.setPixelSize(std::max(8, setup.fontPixelHeight - 2));
         dialog->setFont(font);
     }
     dialog->setWindowModality(Qt::ApplicationModal);
     entry.frame = entry.client = dialog;
 }
 
-void createChild(const WidgetSpec& spec, Entry& entry) {
-    QWidget* parent = parentClient(spec.parent);
-    QWidget* widget = spec.kind == WidgetKind::Child
-                          ? new ClientWidget(spec.window, spec.border, parent)
-                          : makeControl(spec, parent);
+void createChild(const WidgetSetup& setup, Entry& entry) {
+    QWidget* parent = parentClient(setup.parent);
+    QWidget* widget = setup.kind == WidgetKind::Child
+                          ? new ClientWidget(setup.window, setup.border, parent)
+                          : makeControl(setup, parent);
     if (!widget) return;
-    if (spec.kind == WidgetKind::Child)
+    if (setup.kind == WidgetKind::Child)
         widget->setFocusPolicy(Qt::ClickFocus);
     else if (widget->focusPolicy() != Qt::NoFocus)
-        widget->setFocusPolicy(spec.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-    if (spec.kind == WidgetKind::GroupBox || spec.kind == WidgetKind::BlackFrame) widget->lower();
+        widget->setFocusPolicy(setup.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    if (setup.kind == WidgetKind::GroupBox || setup.kind == WidgetKind::BlackFrame) widget->lower();
     entry.frame = entry.client = widget;
 }
 
@@ -519,11 +519,16 @@ void onFocusChanged(QWidget*, QWidget* now) {
     pushEvent(ev);
 }
 
-// Qt wants a runtime directory it owns; a private one keeps it quiet.
+// Qt wants a runtime directory of the user's own: /tmp/vexolt-runtime-UID,
+// made once with mode 0700 and used only while it is still ours alone.
 void ensureRuntimeDirectory() {
     if (std::getenv("XDG_RUNTIME_DIR")) return;
-    static char dir[] = "/tmp/vexolt-runtime-XXXXXX";
-    if (mkdtemp(dir)) setenv("XDG_RUNTIME_DIR", dir, 0);
+    static std::string dir = "/tmp/vexolt-runtime-" + std::to_string(getuid());
+    mkdir(dir.c_str(), 0700);
+    struct stat info;
+    if (lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+        (info.st_mode & 0777) == 0700)
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
 }
 
 bool displayAvailable() {
@@ -572,6 +577,11 @@ QWidget* topLevelWidget(HWND window) {
     return e ? e->frame->window() : nullptr;
 }
 
+QWidget* menuBarOf(HWND window) {
+    Entry* e = find(window);
+    return e ? e->menuBar : nullptr;
+}
+
 HWND windowOf(const QWidget* widget) {
     for (; widget; widget = widget->parentWidget())
         for (auto& [window, entry] : entries)
@@ -601,33 +611,21 @@ bool running() {
     return application != nullptr;
 }
 
-void stop() {
-    if (!application) return;
-    for (auto& [window, entry] : entries)
-        if (isTopLevelKind(entry.kind)) delete entry.frame;
-    entries.clear();
-    events.clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete application;
-    application = nullptr;
-    wakeTimer = nullptr;
-}
-
 void setPixelSource(PixelSource source) {
     pixelSource = std::move(source);
 }
 
-void create(const WidgetSpec& spec) {
-    if (!application || find(spec.window)) return;
+void create(const WidgetSetup& setup) {
+    if (!application || find(setup.window)) return;
     Entry entry;
-    entry.kind = spec.kind;
-    switch (spec.kind) {
-        case WidgetKind::TopLevel: createTopLevel(spec, entry); break;
-        case WidgetKind::Popup: createPopup(spec, entry); break;
-        case WidgetKind::Dialog: createDialog(spec, entry); break;
-        default: createChild(spec, entry); break;
+    entry.kind = setup.kind;
+    switch (setup.kind) {
+        case WidgetKind::TopLevel: createTopLevel(setup, entry); break;
+        case WidgetKind::Popup: createPopup(setup, entry); break;
+        case WidgetKind::Dialog: createDialog(setup, entry); break;
+        default: createChild(setup, entry); break;
     }
-    if (entry.frame) entries.emplace(spec.window, entry);
+    if (entry.frame) entries.emplace(setup.window, entry);
 }
 
 void destroy(HWND window) {
@@ -722,7 +720,7 @@ void setText(HWND window, const std::string& text) {
         // program computes without asking for messages.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     } else if (auto* b = dynamic_cast<QAbstractButton*>(w))
-        b->setText(mnemonicText(text));
+        b->setText(qs(text));
     else if (auto* g = dynamic_cast<QGroupBox*>(w))
         g->setTitle(labelText(text));
     else if (auto* l = dynamic_cast<QLabel*>(w))
@@ -754,7 +752,7 @@ void repaint(HWND window) {
     if (Entry* e = find(window)) e->client->update();
 }
 
-void setMenu(HWND window, const std::vector<MenuPopupSpec>& popups) {
+void setMenu(HWND window, const std::vector<MenuPopupSetup>& popups) {
     Entry* e = find(window);
     auto* frame = e ? dynamic_cast<FrameWidget*>(e->frame) : nullptr;
     if (!frame) return;
@@ -763,7 +761,7 @@ void setMenu(HWND window, const std::vector<MenuPopupSpec>& popups) {
     auto* bar = new QMenuBar(frame);
     bar->setNativeMenuBar(false);
     QMenuBar* right = nullptr;
-    for (const MenuPopupSpec& popup : popups) {
+    for (const MenuPopupSetup& popup : popups) {
         QMenuBar* target = bar;
         if (popup.atRight) {
             if (!right) right = new QMenuBar(bar);
@@ -771,7 +769,7 @@ void setMenu(HWND window, const std::vector<MenuPopupSpec>& popups) {
             target = right;
         }
         QMenu* menu = target->addMenu(qs(popup.title));
-        for (const MenuItemSpec& item : popup.items) {
+        for (const MenuItemSetup& item : popup.items) {
             if (item.separator) {
                 menu->addSeparator();
                 continue;
@@ -851,13 +849,16 @@ void setScrollBar(HWND scrollBar, int minimum, int maximum, int position) {
     if (!bar->isSliderDown()) bar->setSliderPosition(position);
 }
 
-void setIcon(HWND iconStatic, const IconResource& icon) {
-    Entry* e = find(iconStatic);
-    auto* label = e ? dynamic_cast<QLabel*>(e->client) : nullptr;
-    if (!label || icon.pixels.size() < std::size_t(icon.width) * icon.height) return;
+void setIcon(HWND window, const IconResource& icon) {
+    Entry* e = find(window);
+    if (!e || icon.pixels.size() < std::size_t(icon.width) * icon.height) return;
     QImage image(reinterpret_cast<const uchar*>(icon.pixels.data()), icon.width, icon.height,
                  icon.width * 4, QImage::Format_ARGB32);
-    label->setPixmap(QPixmap::fromImage(image.copy()));
+    QPixmap pixmap = QPixmap::fromImage(image.copy());
+    if (isTopLevelKind(e->kind))
+        e->frame->setWindowIcon(QIcon(pixmap));
+    else if (auto* label = dynamic_cast<QLabel*>(e->client))
+        label->setPixmap(pixmap);
 }
 
 void setClassCursor(HWND window, const CursorResource* cursor) {
@@ -869,19 +870,10 @@ void setClassCursor(HWND window, const CursorResource* cursor) {
         e->client->unsetCursor();
 }
 
-void setOverrideCursor(CursorShape shape, const CursorResource* cursor) {
+void setOverrideCursor(CursorShape shape) {
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-    switch (shape) {
-        case CursorShape::Class: return;
-        case CursorShape::Arrow:
-            QGuiApplication::setOverrideCursor(cursor ? cursorFrom(*cursor)
-                                                      : QCursor(Qt::ArrowCursor));
-            return;
-        case CursorShape::Wait: QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); return;
-        case CursorShape::Hidden:
-            QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
-            return;
-    }
+    if (shape == CursorShape::Wait) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    if (shape == CursorShape::Hidden) QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
 }
 
 void setMouseGrab(HWND window, bool grab) {

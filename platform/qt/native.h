@@ -39,7 +39,7 @@ enum class WidgetKind {
 
 enum class Alignment { Left, Center, Right };
 
-struct WidgetSpec {
+struct WidgetSetup {
     HWND window = nullptr;
     WidgetKind kind = WidgetKind::Child;
     HWND parent = nullptr;  // children and controls: the parent; popups, dialogs: the owner
@@ -51,17 +51,17 @@ struct WidgetSpec {
 };
 
 // The top-level menu bar, rebuilt whenever a menu is attached.
-struct MenuItemSpec {
+struct MenuItemSetup {
     std::string text;
     UINT id = 0;
     bool separator = false;
     bool checked = false;
     bool enabled = true;
 };
-struct MenuPopupSpec {
+struct MenuPopupSetup {
     std::string title;
     bool atRight = false;
-    std::vector<MenuItemSpec> items;
+    std::vector<MenuItemSetup> items;
 };
 
 struct NativeEvent {
@@ -89,7 +89,6 @@ struct NativeEvent {
     WPARAM buttons = 0;  // MK_ flags as they stand after the event
     bool shift = false;
     bool control = false;
-    bool alt = false;
     int virtualKey = 0;
     std::string text;
     UINT id = 0;
@@ -110,11 +109,9 @@ using PixelSource = std::function<Pixels(HWND)>;
 // Starts Qt when a display (or QT_QPA_PLATFORM) is there; false otherwise.
 bool start();
 bool running();
-// Destroys every widget and Qt itself, so that a later start begins afresh.
-void stop();
 void setPixelSource(PixelSource source);
 
-void create(const WidgetSpec& spec);
+void create(const WidgetSetup& setup);
 void destroy(HWND window);
 // Top-level kinds: the outer rectangle on the screen; children and controls:
 // the rectangle in the parent's client coordinates.
@@ -135,7 +132,7 @@ void raise(HWND window);
 // Shows the window's pixels again (they changed).
 void repaint(HWND window);
 
-void setMenu(HWND window, const std::vector<MenuPopupSpec>& popups);
+void setMenu(HWND window, const std::vector<MenuPopupSetup>& popups);
 void setMenuItemState(HWND window, UINT id, bool checked, bool enabled);
 // Triggers a menu item as a click on it would.
 bool triggerMenuItem(HWND window, UINT id);
@@ -144,12 +141,14 @@ void setChecked(HWND button, bool checked);
 void setComboItems(HWND combo, const std::vector<std::string>& items, int selection);
 void setComboSelection(HWND combo, int selection);
 void setScrollBar(HWND scrollBar, int minimum, int maximum, int position);
-void setIcon(HWND iconStatic, const IconResource& icon);
+// An icon static's picture, or a top-level window's icon.
+void setIcon(HWND window, const IconResource& icon);
 // The cursor over a window; null for the standard arrow.
 void setClassCursor(HWND window, const CursorResource* cursor);
-// The cursor everywhere: arrow, wait, a resource, or none (invisible).
-enum class CursorShape { Class, Arrow, Wait, Hidden };
-void setOverrideCursor(CursorShape shape, const CursorResource* cursor = nullptr);
+// The cursor everywhere: each window's class cursor, the wait cursor, or
+// none (invisible).
+enum class CursorShape { Class, Wait, Hidden };
+void setOverrideCursor(CursorShape shape);
 void setMouseGrab(HWND window, bool grab);
 
 RECT screenSize();

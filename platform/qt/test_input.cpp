@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 
@@ -180,6 +181,15 @@ void scroll(HWND scrollBar, int code, int position) {
 
 bool chooseMenuItem(HWND window, UINT id) {
     return native::triggerMenuItem(window, id);
+}
+
+std::vector<std::string> shownMenuTitles(HWND window, bool atRight) {
+    auto* bar = qobject_cast<QMenuBar*>(native::menuBarOf(window));
+    if (bar && atRight) bar = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+    std::vector<std::string> titles;
+    if (bar)
+        for (QAction* a : bar->actions()) titles.push_back(a->text().toStdString());
+    return titles;
 }
 
 std::string shownText(HWND control) {

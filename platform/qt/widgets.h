@@ -17,5 +17,7 @@ QWidget* topLevelWidget(HWND window);
 // Our window whose client widget is widget or holds it; null if none.
 HWND windowOf(const QWidget* widget);
 void pushEvent(NativeEvent event);
+// The menu bar of a top-level window, or null.
+QWidget* menuBarOf(HWND window);
 
 }  // namespace native

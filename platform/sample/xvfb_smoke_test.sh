@@ -21,6 +21,8 @@ for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
+# Under the sanitizer build, leaks of the window system's own libraries are not ours.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 "$program" &
 app=$!
@@ -52,6 +54,19 @@ echo "screenshot $shot: $colours colours"
 
 xdotool windowfocus --sync "$dialog"
 xdotool key Escape
+xdotool windowfocus --sync "$window"
+
+# ヘルプ(H) at the right end of the bar, by its mnemonic: a message box.
+xdotool key alt+h
+sleep 0.3
+xdotool key Return
+box=$(timeout 10 xdotool search --sync --name '^情報$' | head -1)
+[[ -n $box ]] || { echo "the help menu did not show the message box"; exit 1; }
+xdotool windowfocus --sync "$box"
+xdotool key Return
+for _ in $(seq 50); do xdotool search --name '^情報$' >/dev/null || break; sleep 0.1; done
+if xdotool search --name '^情報$' >/dev/null; then echo "the message box did not close"; exit 1; fi
+
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+q
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

@@ -39,14 +39,14 @@ void addControl(HWND dialog, HINSTANCE instance, const DialogControlTemplate& c,
         w.rect.bottom = w.rect.top + units.y + 8;
     w.clientWidth = w.rect.right - w.rect.left;
     w.clientHeight = w.rect.bottom - w.rect.top;
-    native::WidgetSpec spec;
-    spec.kind = w.kind;
-    spec.parent = dialog;
-    spec.text = w.text;
-    spec.alignment = alignmentOf(c);
-    spec.border = c.style & WS_BORDER;
-    spec.tabStop = c.style & WS_TABSTOP;
-    Window& added = addWindow(std::move(w), spec);
+    native::WidgetSetup setup;
+    setup.kind = w.kind;
+    setup.parent = dialog;
+    setup.text = w.text;
+    setup.alignment = alignmentOf(c);
+    setup.border = c.style & WS_BORDER;
+    setup.tabStop = c.style & WS_TABSTOP;
+    Window& added = addWindow(std::move(w), setup);
     if (added.kind == K::HorizontalScrollBar)
         native::setScrollBar(added.handle, added.scrollMin, added.scrollMax, added.scrollPos);
     if (added.kind == K::IconStatic)
@@ -66,17 +66,16 @@ HWND createDialog(HINSTANCE instance, const std::string& name, const DialogTempl
     w.text = t.caption;
     w.dialogProcedure = procedure;
     w.templateName = name;
-    w.fontHeight = units.y;
     w.rect = pixelRect(units, t.x, t.y, t.cx, t.cy);
     OffsetRect(&w.rect, origin.x, origin.y);
     w.clientWidth = w.rect.right - w.rect.left;
     w.clientHeight = w.rect.bottom - w.rect.top;
-    native::WidgetSpec spec;
-    spec.kind = K::Dialog;
-    spec.parent = owner;
-    spec.text = t.caption;
-    spec.fontPixelHeight = units.y;
-    HWND dialog = addWindow(std::move(w), spec).handle;
+    native::WidgetSetup setup;
+    setup.kind = K::Dialog;
+    setup.parent = owner;
+    setup.text = t.caption;
+    setup.fontPixelHeight = units.y;
+    HWND dialog = addWindow(std::move(w), setup).handle;
     for (const DialogControlTemplate& c : t.controls) addControl(dialog, instance, c, units);
     return dialog;
 }

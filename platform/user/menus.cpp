@@ -25,18 +25,18 @@ MenuItemTemplate* findItem(Menu& menu, UINT id) {
     return nullptr;
 }
 
-std::vector<native::MenuPopupSpec> specsOf(const MenuTemplate& layout) {
-    std::vector<native::MenuPopupSpec> out;
+std::vector<native::MenuPopupSetup> setupsOf(const MenuTemplate& layout) {
+    std::vector<native::MenuPopupSetup> out;
     for (const MenuPopupTemplate& popup : layout.popups) {
-        native::MenuPopupSpec spec;
+        native::MenuPopupSetup setup;
         // A title that starts with a backspace goes to the right end of the bar.
-        spec.atRight = !popup.title.empty() && popup.title[0] == '\b';
-        spec.title = spec.atRight ? popup.title.substr(1) : popup.title;
+        setup.atRight = !popup.title.empty() && popup.title[0] == '\b';
+        setup.title = setup.atRight ? popup.title.substr(1) : popup.title;
         for (const MenuItemTemplate& item : popup.items)
-            spec.items.push_back({item.text, item.id, bool(item.flags & MF_SEPARATOR),
-                                  bool(item.flags & MF_CHECKED),
-                                  !(item.flags & (MF_GRAYED | MF_DISABLED))});
-        out.push_back(std::move(spec));
+            setup.items.push_back({item.text, item.id, bool(item.flags & MF_SEPARATOR),
+                                   bool(item.flags & MF_CHECKED),
+                                   !(item.flags & (MF_GRAYED | MF_DISABLED))});
+        out.push_back(std::move(setup));
     }
     return out;
 }
@@ -68,7 +68,7 @@ void attachMenu(Window& w, HMENU menu) {
     if (!m) return;
     w.menu = menu;
     m->window = w.handle;
-    native::setMenu(w.handle, specsOf(m->layout));
+    native::setMenu(w.handle, setupsOf(m->layout));
 }
 
 void destroyMenusOf(HWND window) {

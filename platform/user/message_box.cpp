@@ -7,6 +7,7 @@
 namespace {
 platform_testing::MessageBoxResponder responder;
 std::vector<platform_testing::MessageBoxCall> recorded;
+bool recording = false;  // only tests look back at the boxes
 }  // namespace
 
 void platform_testing::setMessageBoxResponder(MessageBoxResponder r) {
@@ -17,11 +18,12 @@ const std::vector<platform_testing::MessageBoxCall>& platform_testing::recordedM
 }
 void platform_testing::clearRecordedMessageBoxes() {
     recorded.clear();
+    recording = true;
 }
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
     platform_testing::MessageBoxCall call{owner, text ? text : "", caption ? caption : "", flags};
-    recorded.push_back(call);
+    if (recording) recorded.push_back(call);
     if (responder) return responder(call);
     if (!native::running()) {
         // No window system: a command-line program reports on standard error.

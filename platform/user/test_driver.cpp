@@ -38,6 +38,7 @@ void closeProgram() {
 int runProgram(WinMainProc winMain, const ResourceTable& resources, std::vector<Step> steps) {
     std::size_t next = 0;
     bool closed = false;
+    clearRecordedMessageBoxes();
     user::setIdleHook([&]() {
         if (insideStep) return false;
         insideStep = true;

@@ -25,6 +25,7 @@ struct WindowClass {
     WNDPROC procedure = nullptr;
     HINSTANCE instance = nullptr;
     HCURSOR cursor = nullptr;
+    HICON icon = nullptr;
     HGDIOBJ background = nullptr;
     std::string menuName;
 };
@@ -64,7 +65,6 @@ struct Window {
     std::string templateName;
     bool ended = false;
     int result = 0;
-    int fontHeight = 0;
 };
 
 Window* findWindow(HWND window);
@@ -89,7 +89,7 @@ std::uintptr_t handleNumber(H h) {
 
 // A window made from any part of the layer (CreateWindow, dialogs,
 // controls): registered, given a native widget, but no WM_CREATE.
-Window& addWindow(Window w, const native::WidgetSpec& spec);
+Window& addWindow(Window w, const native::WidgetSetup& setup);
 // Sets the client size the program sees; sends WM_SIZE when it changed.
 void setClientSize(Window& w, int width, int height);
 // Calls a window's procedure (the dialog procedure for dialogs).

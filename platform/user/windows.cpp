@@ -128,10 +128,10 @@ std::uintptr_t newHandleNumber() {
     return ++lastHandle;
 }
 
-Window& addWindow(Window w, const native::WidgetSpec& spec) {
+Window& addWindow(Window w, const native::WidgetSetup& setup) {
     auto number = newHandleNumber();
     w.handle = makeHandle<HWND>(number);
-    native::WidgetSpec s = spec;
+    native::WidgetSetup s = setup;
     s.window = w.handle;
     native::create(s);
     Window& stored = windows.emplace(number, std::move(w)).first->second;
@@ -193,6 +193,7 @@ BOOL RegisterClass(const WNDCLASS* c) {
     wc.procedure = c->lpfnWndProc;
     wc.instance = c->hInstance;
     wc.cursor = c->hCursor;
+    wc.icon = c->hIcon;
     wc.background = c->hbrBackground;
     if (c->lpszMenuName) wc.menuName = c->lpszMenuName;
     classes.emplace(wc.name, wc);
@@ -211,28 +212,30 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
     w.procedure = cls->second.procedure;
     w.style = style & ~WS_VISIBLE;
     w.text = title ? title : "";
-    native::WidgetSpec spec;
-    spec.text = w.text;
+    native::WidgetSetup setup;
+    setup.text = w.text;
     if (style & WS_CHILD) {
-        w.kind = spec.kind = native::WidgetKind::Child;
-        w.parent = spec.parent = parent;
-        spec.border = style & WS_BORDER;
+        w.kind = setup.kind = native::WidgetKind::Child;
+        w.parent = setup.parent = parent;
+        setup.border = style & WS_BORDER;
         if (x == CW_USEDEFAULT) x = y = 0;
         if (width == CW_USEDEFAULT) width = height = 0;
     } else {
-        w.kind = spec.kind =
+        w.kind = setup.kind =
             (style & WS_POPUP) ? native::WidgetKind::Popup : native::WidgetKind::TopLevel;
-        w.owner = spec.parent = findWindow(parent) ? parent : nullptr;
-        spec.border = style & WS_BORDER;
+        w.owner = setup.parent = findWindow(parent) ? parent : nullptr;
+        setup.border = style & WS_BORDER;
         applyDefaultPlace(&x, &y, &width, &height);
     }
     w.rect = {x, y, x + width, y + height};
-    Window& added = addWindow(std::move(w), spec);
+    Window& added = addWindow(std::move(w), setup);
     HWND handle = added.handle;
     if (!menu && !cls->second.menuName.empty() && !(style & WS_CHILD))
         menu = LoadMenu(cls->second.instance, cls->second.menuName.c_str());
     if (menu && !(style & WS_CHILD)) attachMenu(added, menu);
     applyClassCursor(added);
+    if (const IconResource* icon = findIcon(cls->second.icon); icon && !(style & WS_CHILD))
+        native::setIcon(handle, *icon);
     clientSizeFor(added, &added.clientWidth, &added.clientHeight);
     sizeSurface(added);
 

@@ -1,3 +1,5 @@
+#include "platform/kernel.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/kernel.h"
 #include "platform/testing.h"
 
 namespace fs = std::filesystem;
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class KernelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("kernel_test_" + std::to_string(getpid()));
         fs::create_directories(dir);
@@ -82,8 +83,10 @@ TEST_F(KernelTest, TemporaryNamesAreNewFilesWithThePrefix) {
     }
     char third[260];
     ASSERT_NE(GetTempFileName(0, "LONGPREFIX", 0, third), 0u);
-    EXPECT_EQ(fs::path(third).filename().string().rfind("LON", 0), 0u);
-    EXPECT_NE(fs::path(third).filename().string().rfind("LONG", 0), 0u);
+    std::string name = fs::path(third).filename().string();
+    EXPECT_EQ(name.rfind("LON", 0), 0u);
+    EXPECT_EQ(name.size(), 3u + 6u + 4u)
+        << name;  // the prefix's first three bytes, six random, ".tmp"
 }
 
 TEST_F(KernelTest, TemporaryNameThatDoesNotFitMakesNoFile) {

@@ -1,10 +1,11 @@
 // The choosers' records in and out, answered by the test driver's responders.
+#include "platform/commdlg.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 
-#include "platform/commdlg.h"
 #include "platform/testing.h"
 
 namespace pt = platform_testing;
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class CommdlgTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         start = fs::current_path();
         std::memset(file, 0, sizeof file);
@@ -56,7 +57,8 @@ TEST_F(CommdlgTest, TheChooserSeesTheRecord) {
     EXPECT_TRUE(seen.save);
     EXPECT_EQ(seen.title, "ＢＭＰ形式でファイルを保存");
     using Pairs = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(seen.filters, (Pairs{{"Meta Files (*.WMF)", "*.wmf"}, {"Bitmap Files (*.BMP)", "*.bmp"}}));
+    EXPECT_EQ(seen.filters,
+              (Pairs{{"Meta Files (*.WMF)", "*.wmf"}, {"Bitmap Files (*.BMP)", "*.bmp"}}));
     EXPECT_EQ(seen.filterIndex, 1);
     EXPECT_EQ(seen.directory, "texture");
     EXPECT_EQ(seen.fileName, "last.wmf");
@@ -110,7 +112,8 @@ TEST_F(CommdlgTest, ChosenFontIsWrittenIntoTheLogFont) {
     std::strcpy(font.lfFaceName, "ＭＳ ゴシック");
     font.lfWeight = 700;
     font.lfHeight = 99;
-    CHOOSEFONT record{46, nullptr, nullptr, &font, 0, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS};
+    CHOOSEFONT record{46,    nullptr, nullptr,
+                      &font, 0,       CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS};
     pt::FontChooserCall seenCall{};
     pt::setFontChooserResponder([&](const pt::FontChooserCall& call) {
         seenCall = call;

@@ -15,7 +15,7 @@ struct Program {
     HINSTANCE instance = nullptr;
     HWND main = nullptr;
     HWND popup = nullptr;
-    std::vector<WPARAM> commands;    // WM_COMMAND ids the main window got
+    std::vector<WPARAM> commands;   // WM_COMMAND ids the main window got
     std::vector<WPARAM> popupKeys;  // WM_KEYDOWN keys the popup got
     std::vector<std::pair<UINT, LPARAM>> popupClicks;
 } program;
@@ -49,9 +49,18 @@ ResourceTable resources() {
 
 int winMain(HINSTANCE instance, HINSTANCE, const char*, int show) {
     program = Program{instance};
-    WNDCLASS wc{CS_DBLCLKS, mainProc, 0, 0, instance, nullptr, LoadCursor(nullptr, IDC_ARROW),
-                GetStockObject(WHITE_BRUSH), nullptr, "main"};
+    WNDCLASS wc{CS_DBLCLKS,
+                mainProc,
+                0,
+                0,
+                instance,
+                nullptr,
+                LoadCursor(nullptr, IDC_ARROW),
+                GetStockObject(WHITE_BRUSH),
+                nullptr,
+                "main"};
     RegisterClass(&wc);
+    wc.style = 0;  // no double clicks: a quick second click is one more press
     wc.lpfnWndProc = popupProc;
     wc.hCursor = LoadCursor(instance, "Invisible");
     wc.lpszClassName = "popup";
@@ -78,7 +87,7 @@ void openPopup() {
 }
 
 class PopupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
     void TearDown() override { pt::resetWindowSystem(); }
 };
@@ -132,17 +141,26 @@ TEST_F(PopupTest, AcceleratorsReachTheMainWindowFromThePopup) {
 }
 
 TEST_F(PopupTest, ClicksOnThePopupArriveInItsClientCoordinates) {
-    pt::runProgram(winMain, resources(), {[] { openPopup(); },
-                                          [] {
-                                              pt::click(program.popup, 123, 456);
-                                              pt::click(program.popup, 7, 8, 2);
-                                          }});
+    pt::runProgram(winMain, resources(),
+                   {[] { openPopup(); },
+                    [] {
+                        pt::click(program.popup, 123, 456);
+                        pt::click(program.popup, 7, 8, 2);
+                    }});
     using Click = std::pair<UINT, LPARAM>;
-    EXPECT_EQ(program.popupClicks,
-              (std::vector<Click>{{WM_LBUTTONDOWN, MAKELPARAM(123, 456)},
-                                  {WM_LBUTTONUP, MAKELPARAM(123, 456)},
-                                  {WM_RBUTTONDOWN, MAKELPARAM(7, 8)},
-                                  {WM_RBUTTONUP, MAKELPARAM(7, 8)}}));
+    EXPECT_EQ(program.popupClicks, (std::vector<Click>{{WM_LBUTTONDOWN, MAKELPARAM(123, 456)},
+                                                       {WM_LBUTTONUP, MAKELPARAM(123, 456)},
+                                                       {WM_RBUTTONDOWN, MAKELPARAM(7, 8)},
+                                                       {WM_RBUTTONUP, MAKELPARAM(7, 8)}}));
+}
+
+TEST_F(PopupTest, ADoubleClickOnAClassWithoutDoubleClicksIsTwoPresses) {
+    pt::runProgram(winMain, resources(),
+                   {[] { openPopup(); }, [] { pt::doubleClick(program.popup, 5, 5); }});
+    std::vector<UINT> messages;
+    for (const auto& [message, position] : program.popupClicks) messages.push_back(message);
+    EXPECT_EQ(messages,
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
 }
 
 }  // namespace

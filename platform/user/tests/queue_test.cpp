@@ -201,6 +201,22 @@ TEST_F(QueueTest, CreateSendsCreateThenSizeAndMayRefuse) {
               nullptr);
 }
 
+TEST_F(QueueTest, MovingSendsSizeOnlyWhenTheClientSizeChanges) {
+    HWND child = CreateWindow("queue", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 30, 20, window,
+                              nullptr, nullptr, nullptr);
+    drain();
+    seen.clear();
+    MoveWindow(child, 5, 5, 30, 20, FALSE);  // moved, same size
+    EXPECT_TRUE(seen.empty());
+    MoveWindow(child, 5, 5, 52, 42, FALSE);
+    drain();
+    ASSERT_EQ(messagesSeen(), (std::vector<UINT>{WM_SIZE, WM_PAINT}));  // the class redraws
+    RECT client;
+    GetClientRect(child, &client);
+    EXPECT_EQ(client.right, 50);
+    EXPECT_EQ(client.bottom, 40);
+}
+
 TEST_F(QueueTest, UnknownWindowsAreHarmless) {
     HWND bogus = reinterpret_cast<HWND>(0x4242);
     EXPECT_FALSE(SetWindowText(bogus, "x"));

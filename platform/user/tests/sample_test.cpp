@@ -54,6 +54,14 @@ TEST_F(SampleTest, AcceleratorsAndMenuChecks) {
     });
 }
 
+TEST_F(SampleTest, ABackspaceTitleGoesToTheRightEndOfTheMenuBar) {
+    run({[] {
+        using Titles = std::vector<std::string>;
+        EXPECT_EQ(pt::shownMenuTitles(main()), (Titles{"ファイル(&F)", "表示(&V)"}));
+        EXPECT_EQ(pt::shownMenuTitles(main(), true), (Titles{"ヘルプ(&H)"}));
+    }});
+}
+
 TEST_F(SampleTest, AcceleratorActsWithTheFocusInTheChildWindow) {
     run({
         [] { pt::focusControl(canvas()); },
