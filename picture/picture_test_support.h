@@ -4,34 +4,15 @@
 
 #include "picture/depth_picture.h"
 #include "platform/gdi.h"
+#include "platform/gdi/tests/test_bitmap.h"
 
-class PictureBitmap {
+class PictureBitmap : public gdi_testing::TestBitmap {
   public:
-    PictureBitmap(int width, int height) {
-        dc_ = CreateCompatibleDC(nullptr);
-        BITMAPINFOHEADER header{40, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-        bitmap_ = CreateDIBitmap(dc_, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
-        old_ = SelectObject(dc_, bitmap_);
-        RECT all{0, 0, width, height};
-        FillRect(dc_, &all, GetStockObject(WHITE_BRUSH));
-        setPictureMapping(dc_, width, height);
+    PictureBitmap(int width, int height) : TestBitmap(width, height) {
+        setPictureMapping(dc(), width, height);
     }
-    ~PictureBitmap() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    PictureBitmap(const PictureBitmap&) = delete;
-    PictureBitmap& operator=(const PictureBitmap&) = delete;
-
-    HDC dc() const { return dc_; }
     // The colour at a logical point.
-    COLORREF at(int x, int y) const { return GetPixel(dc_, x, y); }
-
-  private:
-    HDC dc_;
-    HGDIOBJ bitmap_;
-    HGDIOBJ old_;
+    COLORREF at(int x, int y) const { return GetPixel(dc(), x, y); }
 };
 
 // A filled rectangle in one colour, drawn as the editor draws a flat shape.
