@@ -1,0 +1,76 @@
+#include "animation/danim_dialog.h"
+
+#include <algorithm>
+
+#include "animation/palette_animation.h"
+#include "app/app_state.h"
+#include "platform/user.h"
+
+namespace {
+
+constexpr int kSpeedBar = 520;
+constexpr int kSpeedNumber = 521;
+constexpr int kColorCount = 523;
+constexpr int kStartButton = 524;
+constexpr int kStopButton = 525;
+constexpr int kSlowestSpeed = 300;
+
+void onInitDialog(HWND dialog) {
+    SetDlgItemInt(dialog, kColorCount, app.colorCount, TRUE);
+    SetDlgItemInt(dialog, kSpeedNumber, app.rotationSpeed, TRUE);
+    HWND bar = GetDlgItem(dialog, kSpeedBar);
+    SetScrollRange(bar, SB_CTL, 0, kSlowestSpeed, FALSE);
+    SetScrollPos(bar, SB_CTL, app.rotationSpeed, FALSE);
+}
+
+// The speed a scroll action asks for, or -1 for the codes that change nothing.
+int speedAfterScroll(WORD code, int thumb) {
+    switch (code) {
+        case SB_LINEUP: return app.rotationSpeed - 1;
+        case SB_LINEDOWN: return app.rotationSpeed + 1;
+        case SB_PAGEUP: return app.rotationSpeed - 10;
+        case SB_PAGEDOWN: return app.rotationSpeed + 10;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: return thumb;
+        case SB_TOP: return 0;
+        case SB_BOTTOM: return kSlowestSpeed;
+        default: return -1;
+    }
+}
+
+// A running animation follows the bar at once: the tick re-arms its timer.
+void onScroll(HWND dialog, WPARAM wParam) {
+    int speed = speedAfterScroll(LOWORD(wParam), HIWORD(wParam));
+    if (speed == -1) return;
+    app.rotationSpeed = static_cast<std::int16_t>(std::clamp(speed, 0, kSlowestSpeed));
+    SetScrollPos(GetDlgItem(dialog, kSpeedBar), SB_CTL, app.rotationSpeed, TRUE);
+    SetDlgItemInt(dialog, kSpeedNumber, app.rotationSpeed, FALSE);
+    applyRotationSpeed();
+}
+
+void endWithOutcome(HWND dialog, std::int16_t outcome) {
+    app.generation.dialogOutcome = outcome;
+    EndDialog(dialog, 0);
+}
+
+}  // namespace
+
+BOOL danimDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG: onInitDialog(dialog); return TRUE;
+        case WM_HSCROLL:
+            if (reinterpret_cast<HWND>(lParam) != GetDlgItem(dialog, kSpeedBar)) return FALSE;
+            onScroll(dialog, wParam);
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case kStartButton:
+                case IDOK: endWithOutcome(dialog, 0); return TRUE;
+                case kStopButton:
+                case IDCANCEL: endWithOutcome(dialog, 1); return TRUE;
+                default: return FALSE;
+            }
+        case WM_CLOSE: endWithOutcome(dialog, 1); return TRUE;
+        default: return FALSE;
+    }
+}

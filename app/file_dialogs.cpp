@@ -1,6 +1,40 @@
-// The file choosers of the picture files (open, save BMP, save WMF).
+// The file choosers of the picture files (open, save BMP, save WMF). They
+// share app.fileDialog: each sets only its own fields, so the others keep
+// what the last chooser left in them (the open chooser thus starts with the
+// last path chosen and the default extension of the last save).
+#include "app/app_state.h"
 #include "app/dialog_commands.h"
+#include "platform/commdlg.h"
 
-bool chooseFileToOpen(HWND) { return false; }
-bool chooseBmpFileToSave(HWND) { return false; }
-bool chooseWmfFileToSave(HWND) { return false; }
+namespace {
+
+constexpr char kOpenFilter[] =
+    "Meta Files (*.WMF)\0*.wmf\0Bitmap Files (*.BMP)\0*.bmp\0All Files (*.*)\0*.*\0";
+constexpr char kBmpFilter[] = "Bitmap Files (*.BMP)\0*.bmp\0All Files (*.*)\0*.*\0";
+constexpr char kWmfFilter[] = "Meta Files (*.WMF)\0*.wmf\0All Files (*.*)\0*.*\0";
+
+// A save chooser starts with an empty name, on its first filter.
+bool chooseFileToSave(const char* title, const char* filter, const char* extension) {
+    app.fileDialog.lpstrTitle = title;
+    app.fileDialog.lpstrFilter = filter;
+    app.fileDialog.lpstrDefExt = extension;
+    app.fileDialog.nFilterIndex = 0;
+    app.fileName[0] = '\0';
+    return GetSaveFileName(&app.fileDialog) != FALSE;
+}
+
+}  // namespace
+
+bool chooseFileToOpen(HWND) {
+    app.fileDialog.lpstrTitle = "ＷＭＦ／ＢＭＰ形式のファイルを開く";
+    app.fileDialog.lpstrFilter = kOpenFilter;
+    return GetOpenFileName(&app.fileDialog) != FALSE;
+}
+
+bool chooseBmpFileToSave(HWND) {
+    return chooseFileToSave("ＢＭＰ形式でファイルを保存", kBmpFilter, "bmp");
+}
+
+bool chooseWmfFileToSave(HWND) {
+    return chooseFileToSave("ＷＭＦ形式でファイルを保存", kWmfFilter, "wmf");
+}

@@ -12,6 +12,9 @@ namespace {
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kPiece = 32768;  // every transfer is made in pieces of at most this
 constexpr std::uint16_t kTypeBM = 0x4D42;
+// Info header fields the accessors do not cover.
+constexpr std::size_t kInfoWidth = 4, kInfoHeight = 8, kInfoCompression = 16;
+constexpr std::uint32_t kInfoCompressionEnd = 20;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -54,6 +57,14 @@ bool readInPieces(std::FILE* f, std::uint8_t* to, std::size_t size) {
     return true;
 }
 
+// The accessors take an info header's width and height by their low 16
+// bits, the drawing layer by all 32: only sizes within 16 bits mean the
+// same picture to both.
+bool sizeFitsSixteenBits(const PackedDib& dib) {
+    return dibGet32(dib, kInfoWidth) == static_cast<std::uint32_t>(dibWidth(dib)) &&
+           dibGet32(dib, kInfoHeight) == static_cast<std::uint32_t>(dibHeight(dib));
+}
+
 // The checks after the block is read, each naming the rule a file broke.
 const char* checkHeader(const PackedDib& dib) {
     const std::uint32_t header = dibHeaderSize(dib);
@@ -66,6 +77,10 @@ const char* checkHeader(const PackedDib& dib) {
     if (dibColorEntries(dib) > 256) return "the colour table is longer than 256 entries";
     if (dibBitsOffset(dib) > dib.size()) return "the colour table reaches past the end of the file";
     if (dibWidth(dib) <= 0 || dibHeight(dib) <= 0) return "the image has no pixels";
+    if (!dibIsCore(dib) && !sizeFitsSixteenBits(dib))
+        return "the image is more than 32767 pixels wide or high";
+    if (!dibIsCore(dib) && header >= kInfoCompressionEnd && dibGet32(dib, kInfoCompression) != 0)
+        return "compressed images are not accepted";
     if (!dibCoversRows(dib)) return "the file is too short for the rows its header announces";
     return nullptr;
 }

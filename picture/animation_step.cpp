@@ -1,4 +1,10 @@
-// One step of the palette animation. Not written yet: the commands do nothing.
+// PicAnimateStep: one timer tick's worth of rotation steps.
+#include "animation/palette_animation.h"
+#include "app/app_state.h"
 #include "picture/picture_commands.h"
 
-void stepPaletteAnimation(HWND) {}
+void stepPaletteAnimation(HWND) {
+    if (!app.stereogramDib) return;
+    for (int step = 0; step <= app.extraSteps; ++step)
+        rotatePalette(app.stereogramPalette, *app.stereogramDib);
+}

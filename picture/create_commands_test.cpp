@@ -1,0 +1,289 @@
+// The create commands in the running program: a shape on the depth picture,
+// F or T, the choices made in Dmake or Dmat, and the stereogram checked for
+// its size, depth, colours and repeats, the view, the title and the file.
+#include <optional>
+
+#include "engine/bmp_file.h"
+#include "engine/depth_row.h"
+#include "picture/depth_picture.h"
+#include "picture/picture_test_support.h"
+#include "settings/stereogram_dialog_fixture.h"
+
+namespace {
+
+using platform_testing::settle;
+
+constexpr WPARAM kFilterCommand = 22, kTextureCommand = 30, kUndoCommand = 20;
+constexpr int kScreenList = 101, kPaletteList = 104, kFilterList = 107;
+constexpr int kExecute = 119, kCancel = 120, kColorChange = 121;
+constexpr int kSmall = 0, kFull = 2, kTiny = 3;
+constexpr int kRgb = 0, kMany = 2;
+constexpr int kMovingFilter = 2;
+
+int indexAt(const PackedDib& dib, int x, int y) {
+    const int bits = dibBitCount(dib);
+    const std::uint8_t* row =
+        dibBits(dib) + static_cast<std::size_t>(y) * dibRowBytes(dibWidth(dib), bits);
+    if (bits == 8) return row[x];
+    return x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4;
+}
+
+std::vector<int> allIndexes(const PackedDib& dib) {
+    std::vector<int> indexes;
+    for (int y = 0; y < dibHeight(dib); ++y)
+        for (int x = 0; x < dibWidth(dib); ++x) indexes.push_back(indexAt(dib, x, y));
+    return indexes;
+}
+
+PaletteColor entryAt(const PackedDib& dib, int i) {
+    const std::uint8_t* e = dibColorTable(dib) + 4 * i;
+    return {e[2], e[1], e[0]};
+}
+
+// Every pixel whose partner lies to its left has the partner's index, and
+// the near square of the picture gives the shorter repeat of level 15.
+void expectRepeatsOfTheDepthPicture(const PackedDib& stereogram, int stereoBase, int viewing) {
+    const PackedDib& depth = *app.depthDib;
+    const DepthSource source{&depth, dibWidth(depth), dibHeight(depth), 1, viewing, stereoBase};
+    const int w = dibWidth(stereogram), h = dibHeight(stereogram);
+    int linked = 0, wrong = 0, nearRepeats = 0;
+    const int nearDistance = stereoBase / 2 * 2 + (viewing ? 15 : -15);
+    for (int y = 0; y < h; ++y) {
+        const std::vector<int> partners = columnPartners(source, sourceRowOf(y, h, source.hs), w);
+        for (int x = 0; x < w; ++x) {
+            const int p = partners[x];
+            if (p <= 0 || p >= x) continue;
+            ++linked;
+            wrong += indexAt(stereogram, x, y) != indexAt(stereogram, p, y);
+            nearRepeats += x - p == nearDistance;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(linked, w * h / 3);
+    EXPECT_GT(nearRepeats, w * h / 20);
+}
+
+class CreateCommandsTest : public StereogramDialogTest {
+  protected:
+    // A square of level 15 over the middle of the picture, as the last shape.
+    static void drawNearSquare() {
+        drawBlock(app.lastShapePicture, 160, 120, 480, 360, levelColor(15));
+    }
+
+    // F, then in Dmake the screen size, palette and filter, and a button.
+    void filterCommand(std::optional<int> screen, std::optional<int> palette,
+                       std::optional<int> filter, int button = kExecute) {
+        inDialog(kFilterCommand, "Dmake", [&](HWND dialog) {
+            if (screen) choose(dialog, kScreenList, *screen);
+            if (filter) choose(dialog, kFilterList, *filter);
+            if (palette) choose(dialog, kPaletteList, *palette);
+            press(dialog, button);
+        });
+    }
+
+    void textureCommand(const std::string& texture) {
+        platform_testing::setFileChooserResponder(
+            [&](const platform_testing::FileChooserCall&) -> std::optional<std::string> {
+                return std::string(VEXOLT_SOURCE_DIR "/data/texture/") + texture;
+            });
+        inDialog(kTextureCommand, "Dmat", [&](HWND dialog) {
+            press(dialog, 508);
+            press(dialog, 512);
+        });
+    }
+};
+
+TEST_F(CreateCommandsTest, FilterStereogramFromADrawnSquare) {
+    run({[&] {
+        useTestSettings();
+        drawNearSquare();
+        filterCommand(kSmall, kRgb, std::nullopt);
+        ASSERT_NE(app.stereogramDib, nullptr);
+        const PackedDib& s = *app.stereogramDib;
+        EXPECT_EQ(dibWidth(s), 200);
+        EXPECT_EQ(dibHeight(s), 150);
+        EXPECT_EQ(dibBitCount(s), 4);
+        // Palette "rgb" rotated by the base colour 2 of the parameter line.
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(entryAt(s, i), kRgbSequence[(2 + i) % 7]) << i;
+
+        // The depth bitmap has the client size: level 15 in the middle, 0 at
+        // the corner.
+        ASSERT_NE(app.depthDib, nullptr);
+        EXPECT_EQ(dibWidth(*app.depthDib), app.pictureClientWidth);
+        EXPECT_EQ(dibHeight(*app.depthDib), app.pictureClientHeight);
+        EXPECT_EQ(indexAt(*app.depthDib, app.pictureClientWidth / 2, app.pictureClientHeight / 2),
+                  0);
+        EXPECT_EQ(indexAt(*app.depthDib, 0, 0), 15);
+        expectRepeatsOfTheDepthPicture(s, 100, 0);
+
+        EXPECT_EQ(app.viewMode, ViewStereogram);
+        EXPECT_EQ(title(), "Vexolt for Windows(３Ｄ画面)");
+        EXPECT_EQ(firstLine().substr(0, 2), "1,");
+        EXPECT_EQ(app.animationRunning, 0);
+        EXPECT_EQ(app.fullScreenWindow, nullptr);
+        EXPECT_TRUE(messages.empty());
+
+        // The window shows it at its own size, top row first.
+        int width = 0;
+        const std::vector<std::uint32_t> shown =
+            platform_testing::windowPixels(app.pictureWindow, &width);
+        ASSERT_GE(width, 200);
+        for (int y : {0, 75, 149})
+            for (int x : {0, 57, 199}) {
+                const PaletteColor c = entryAt(s, indexAt(s, x, 149 - y));
+                EXPECT_EQ(shown[y * width + x], std::uint32_t(c.red << 16 | c.green << 8 | c.blue))
+                    << x << "," << y;
+            }
+    }});
+}
+
+TEST_F(CreateCommandsTest, CancellingStillCommitsTheShapeAndKeepsTheView) {
+    run({[&] {
+        useTestSettings();
+        drawNearSquare();
+        filterCommand(std::nullopt, std::nullopt, std::nullopt, kCancel);
+        EXPECT_EQ(app.stereogramDib, nullptr);
+        EXPECT_EQ(app.viewMode, ViewDepthPicture);
+        EXPECT_EQ(fileBytes(), kDialogTestSettings);
+        command(kUndoCommand);
+        discardLastShape();  // whatever undo does, nothing of the square is left to take
+        PictureBitmap picture(64, 48);
+        replayPicture(picture.dc());
+        EXPECT_EQ(picture.at(320, 240), RGB(0, 0, 0));
+    }});
+}
+
+TEST_F(CreateCommandsTest, TextureStereogramTakesTheTexturesDepthAndColours) {
+    run({[&] {
+        useTestSettings();
+        drawNearSquare();
+        textureCommand("stone.bmp");
+        ASSERT_NE(app.textureDib, nullptr);
+        ASSERT_NE(app.stereogramDib, nullptr);
+        const PackedDib& s = *app.stereogramDib;
+        const PackedDib& t = *app.textureDib;
+        EXPECT_EQ(dibWidth(s), 200);
+        EXPECT_EQ(dibHeight(s), 150);
+        EXPECT_EQ(dibBitCount(s), dibBitCount(t));
+        ASSERT_EQ(dibColorEntries(s), dibColorEntries(t));
+        for (std::uint32_t i = 0; i < dibColorEntries(t); ++i)
+            EXPECT_EQ(entryAt(s, int(i)), entryAt(t, int(i))) << i;
+        EXPECT_EQ(app.generation.textureStereoBase, 80);  // proposed for 128 columns
+        expectRepeatsOfTheDepthPicture(s, 80, 0);
+        EXPECT_EQ(app.viewMode, ViewStereogram);
+        EXPECT_EQ(title(), "Vexolt for Windows(３Ｄ画面)");
+        EXPECT_EQ(firstLine().substr(0, 2), "1,");
+    }});
+}
+
+// 色変更 keeps every pixel's index; the table takes the new palette at the
+// stereogram's own depth (4 bits become 8 above 16 colours), and entries past
+// the palette's colours repeat its sequence instead of keeping old colours.
+TEST_F(CreateCommandsTest, ColourChangeReplacesOnlyTheColourTable) {
+    run({[&] {
+        useTestSettings();
+        drawNearSquare();
+        filterCommand(kSmall, kRgb, std::nullopt);
+        ASSERT_NE(app.stereogramDib, nullptr);
+        const std::vector<int> pixels = allIndexes(*app.stereogramDib);
+        const PackedDib* before = app.stereogramDib.get();
+
+        // Palette "many": colour i of its sequence is (i, 0, 0), 241 of them.
+        filterCommand(std::nullopt, kMany, std::nullopt, kColorChange);
+        EXPECT_EQ(firstLine().substr(0, 2), "2,");
+        ASSERT_EQ(app.stereogramDib.get(), before);
+        const PackedDib& s = *app.stereogramDib;
+        EXPECT_EQ(dibBitCount(s), 8);
+        EXPECT_EQ(dibWidth(s), 200);
+        EXPECT_EQ(allIndexes(s), pixels);
+        ASSERT_EQ(dibColorEntries(s), 241u);
+        for (int i = 0; i < 241; ++i)
+            EXPECT_EQ(entryAt(s, i), (PaletteColor{std::uint8_t((2 + i) % 241), 0, 0})) << i;
+
+        // Back to 7 colours: still 8 bits, every entry from the new sequence.
+        filterCommand(std::nullopt, kRgb, std::nullopt, kColorChange);
+        EXPECT_EQ(dibBitCount(s), 8);
+        EXPECT_EQ(allIndexes(s), pixels);
+        for (int i = 0; i < 241; ++i) EXPECT_EQ(entryAt(s, i), kRgbSequence[(2 + i) % 7]) << i;
+        EXPECT_EQ(app.viewMode, ViewStereogram);
+        EXPECT_TRUE(messages.empty());
+    }});
+}
+
+TEST_F(CreateCommandsTest, ColourChangeWithoutAStereogramOnlyWritesTheFile) {
+    run({[&] {
+        useTestSettings();
+        filterCommand(std::nullopt, kMany, std::nullopt, kColorChange);
+        EXPECT_EQ(firstLine().substr(0, 6), "2,0,2,");
+        EXPECT_EQ(app.stereogramDib, nullptr);
+        EXPECT_EQ(app.viewMode, ViewDepthPicture);
+    }});
+}
+
+TEST_F(CreateCommandsTest, ANegativeWidthMakesAScreenSizedStereogramShownFullScreen) {
+    run({[&] {
+        useTestSettings();
+        drawNearSquare();
+        filterCommand(kFull, std::nullopt, std::nullopt);
+        ASSERT_NE(app.stereogramDib, nullptr);
+        HDC dc = GetDC(app.pictureWindow);
+        const int screenWidth = GetDeviceCaps(dc, HORZRES),
+                  screenHeight = GetDeviceCaps(dc, VERTRES);
+        ReleaseDC(app.pictureWindow, dc);
+        EXPECT_EQ(dibWidth(*app.stereogramDib), screenWidth);
+        EXPECT_EQ(dibHeight(*app.stereogramDib), screenHeight);
+        EXPECT_NE(app.fullScreenWindow, nullptr);
+        EXPECT_EQ(app.viewMode, ViewStereogram);
+    }});
+}
+
+// 10 x 10: the filter command takes the picture window's size instead, the
+// texture command makes exactly that.
+TEST_F(CreateCommandsTest, SidesBelow20AreTheWindowsForTheFilterOnly) {
+    run({[&] {
+        useTestSettings();
+        filterCommand(kTiny, std::nullopt, std::nullopt);
+        ASSERT_NE(app.stereogramDib, nullptr);
+        EXPECT_EQ(dibWidth(*app.stereogramDib), app.pictureClientWidth);
+        EXPECT_EQ(dibHeight(*app.stereogramDib), app.pictureClientHeight);
+        textureCommand("fabric.bmp");
+        ASSERT_NE(app.stereogramDib, nullptr);
+        EXPECT_EQ(dibWidth(*app.stereogramDib), 10);
+        EXPECT_EQ(dibHeight(*app.stereogramDib), 10);
+        EXPECT_EQ(dibBitCount(*app.stereogramDib), 4);
+    }});
+}
+
+// From the stereogram view the depth bitmap of the last rendering is used
+// again, even after the window changed size.
+TEST_F(CreateCommandsTest, TheStereogramViewReusesTheLastDepthBitmap) {
+    run({[&] {
+        useTestSettings();
+        drawNearSquare();
+        filterCommand(kSmall, std::nullopt, std::nullopt);
+        const PackedDib* depth = app.depthDib.get();
+        const int renderedWidth = app.pictureClientWidth;
+        RECT frame;
+        GetWindowRect(app.mainWindow, &frame);
+        MoveWindow(app.mainWindow, frame.left, frame.top, 500, 400, TRUE);
+        settle();
+        ASSERT_NE(app.pictureClientWidth, renderedWidth);
+        filterCommand(std::nullopt, std::nullopt, std::nullopt);
+        EXPECT_EQ(app.depthDib.get(), depth);
+        EXPECT_EQ(dibWidth(*app.depthDib), renderedWidth);
+    }});
+}
+
+TEST_F(CreateCommandsTest, AFilterWithASpeedStartsTheAnimation) {
+    run({[&] {
+        useTestSettings();
+        drawNearSquare();
+        filterCommand(kSmall, std::nullopt, kMovingFilter);
+        ASSERT_NE(app.stereogramDib, nullptr);
+        EXPECT_EQ(app.generation.animationSpeed, 100);
+        EXPECT_EQ(app.animationRunning, 1);
+        EXPECT_EQ(app.rotationSpeed, 100);
+    }});
+}
+
+}  // namespace

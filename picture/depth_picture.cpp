@@ -76,6 +76,19 @@ void replayPicture(HDC target) {
     app.lastShapePicture = rerecord(last);
 }
 
+void replayCommittingLastShape(HDC target) {
+    HMETAFILE base = closeRecording(app.basePicture);
+    HMETAFILE last = closeRecording(app.lastShapePicture);
+    PlayMetaFile(target, base);
+    PlayMetaFile(target, last);
+    app.basePicture = CreateMetaFile(nullptr);
+    PlayMetaFile(app.basePicture, base);
+    PlayMetaFile(app.basePicture, last);
+    DeleteMetaFile(base);
+    DeleteMetaFile(last);
+    app.lastShapePicture = CreateMetaFile(nullptr);
+}
+
 void commitLastShape() {
     HMETAFILE last = closeRecording(app.lastShapePicture);
     PlayMetaFile(app.basePicture, last);

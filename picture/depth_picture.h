@@ -40,6 +40,11 @@ void setPictureMapping(HDC dc, int width, int height);
 // them survives.
 void replayPicture(HDC target);
 
+// As replayPicture, but afterwards basePicture holds the most recent shape
+// too and lastShapePicture starts empty: what is rendered for a stereogram
+// can no longer be undone.
+void replayCommittingLastShape(HDC target);
+
 // Moves the most recent shape into basePicture and starts an empty
 // lastShapePicture.
 void commitLastShape();

@@ -1,4 +1,126 @@
-// The Dsakuzu dialog. Not written yet.
-#include "picture/drawing_settings_dialogs.h"
+// The Dsakuzu dialog: profile of solids, line width, ring width, the drag
+// size display and the grid. Every change takes effect at once.
+#include <algorithm>
+#include <optional>
 
-void editDrawingSettings(HWND) {}
+#include "app/app_state.h"
+#include "picture/drawing_settings_dialogs.h"
+#include "platform/user.h"
+
+namespace {
+
+constexpr int kBowlButton = 400;
+constexpr int kPyramidButton = 401;
+constexpr int kShowSizeBox = 402;
+constexpr int kOkButton = 403;
+constexpr int kLineWidthBar = 404;
+constexpr int kLineWidthText = 405;
+constexpr int kShowGridBox = 406;
+constexpr int kDonutWidthBar = 408;
+constexpr int kDonutWidthText = 409;
+
+constexpr int kMaxLineWidth = 30;
+constexpr int kMaxDonutWidth = 10;
+constexpr int kPageStep = 5;
+
+// The value after a scroll action on a bar of range 0..maximum, or nothing
+// for the codes that change nothing. Steps down start from the value as it
+// is, even above the maximum (the tool strip goes up to 50).
+std::optional<int> scrolledValue(WORD code, WORD thumb, int value, int maximum) {
+    switch (code) {
+        case SB_LINEUP: return std::max(value - 1, 0);
+        case SB_LINEDOWN: return std::min(value + 1, maximum);
+        case SB_PAGEUP: return std::max(value - kPageStep, 0);
+        case SB_PAGEDOWN: return std::min(value + kPageStep, maximum);
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: return thumb;
+        case SB_TOP: return 0;
+        case SB_BOTTOM: return maximum;
+        default: return std::nullopt;
+    }
+}
+
+// A scroll bar, the static that shows its number, and the setting behind them.
+struct ScrollSetting {
+    int bar;
+    int text;
+    int maximum;
+    std::int16_t& value;
+};
+
+ScrollSetting lineWidthSetting() {
+    return {kLineWidthBar, kLineWidthText, kMaxLineWidth, app.lineWidth};
+}
+ScrollSetting donutWidthSetting() {
+    return {kDonutWidthBar, kDonutWidthText, kMaxDonutWidth, app.donutWidth};
+}
+
+void showSetting(HWND dialog, const ScrollSetting& setting, BOOL redraw) {
+    SetScrollPos(GetDlgItem(dialog, setting.bar), SB_CTL, setting.value, redraw);
+    SetDlgItemInt(dialog, setting.text, static_cast<UINT>(setting.value), FALSE);
+}
+
+void initSetting(HWND dialog, const ScrollSetting& setting) {
+    SetScrollRange(GetDlgItem(dialog, setting.bar), SB_CTL, 0, setting.maximum, FALSE);
+    showSetting(dialog, setting, FALSE);
+}
+
+void onInitDialog(HWND dialog) {
+    CheckRadioButton(dialog, kBowlButton, kPyramidButton, kBowlButton + app.profile);
+    CheckDlgButton(dialog, kShowSizeBox, app.showSize);
+    CheckDlgButton(dialog, kShowGridBox, app.showGrid);
+    initSetting(dialog, lineWidthSetting());
+    initSetting(dialog, donutWidthSetting());
+}
+
+void toggle(HWND dialog, int box, std::int16_t& setting) {
+    setting = static_cast<std::int16_t>((setting + 1) % 2);
+    CheckDlgButton(dialog, box, setting);
+}
+
+void chooseProfile(HWND dialog, SolidProfile profile) {
+    app.profile = profile;
+    CheckRadioButton(dialog, kBowlButton, kPyramidButton, kBowlButton + profile);
+}
+
+void onCommand(HWND dialog, WORD id) {
+    switch (id) {
+        case kBowlButton: chooseProfile(dialog, ProfileBowl); break;
+        case kPyramidButton: chooseProfile(dialog, ProfilePyramid); break;
+        case kShowSizeBox: toggle(dialog, kShowSizeBox, app.showSize); break;
+        case kShowGridBox: toggle(dialog, kShowGridBox, app.showGrid); break;
+        case kOkButton:
+        case IDOK:
+        case IDCANCEL: EndDialog(dialog, 0); break;
+        default: break;
+    }
+}
+
+// The line-width bar is told by its window; any other is the ring width's.
+void onScroll(HWND dialog, WPARAM wParam, HWND bar) {
+    const ScrollSetting setting =
+        bar == GetDlgItem(dialog, kLineWidthBar) ? lineWidthSetting() : donutWidthSetting();
+    const auto value =
+        scrolledValue(LOWORD(wParam), HIWORD(wParam), setting.value, setting.maximum);
+    if (!value) return;
+    setting.value = static_cast<std::int16_t>(*value);
+    showSetting(dialog, setting, TRUE);
+}
+
+BOOL dsakuzuDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG: onInitDialog(dialog); return TRUE;
+        case WM_COMMAND: onCommand(dialog, LOWORD(wParam)); return TRUE;
+        case WM_HSCROLL: onScroll(dialog, wParam, reinterpret_cast<HWND>(lParam)); return TRUE;
+        case WM_CLOSE: EndDialog(dialog, 0); return TRUE;
+        default: return FALSE;
+    }
+}
+
+}  // namespace
+
+void editDrawingSettings(HWND owner) {
+    const std::int16_t gridBefore = app.showGrid;
+    DialogBox(app.instance, "Dsakuzu", owner, dsakuzuDialogProc);
+    if (app.showGrid != gridBefore) InvalidateRect(app.pictureWindow, nullptr, TRUE);
+}

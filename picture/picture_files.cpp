@@ -1,8 +1,265 @@
-// Opening and saving depth pictures and stereograms. Not written yet: the commands do nothing.
-#include "picture/picture_commands.h"
+// Opening and saving depth pictures and stereograms.
+#include "picture/picture_files.h"
 
-void openPicture(HWND) {}
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
 
-void savePictureBmp(HWND) {}
+#include "app/app_state.h"
+#include "engine/bmp_file.h"
+#include "engine/depth_rendering.h"
+#include "engine/dib.h"
+#include "engine/replacement_file.h"
+#include "picture/depth_picture.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "settings/palettes.h"
 
-void savePictureWmf(HWND) {}
+namespace {
+
+constexpr char kCannotOpen[] = "ファイルがオープンできません。";
+constexpr char kWrongFormat[] = "ファイル形式が違います。";
+constexpr char kNotSixteenColors[] = "１６色画像ファイルではありません。\n３Ｄを作成できません。";
+constexpr char kOverwrite[] = "同名のファイルがあります。\n上書きしますか？";
+
+constexpr std::uint16_t kPlaceableKeyLow = 0xCDD7;
+constexpr std::uint16_t kPlaceableKeyHigh = 0x9AC6;
+constexpr int kPlaceableSkippedBytes = 20;  // the rest of the header, unread
+constexpr std::uint16_t kMemoryMetafileType = 1;
+constexpr std::uint16_t kUnitsPerInch = 96;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File openFile(const std::string& path, const char* mode) {
+    return File(std::fopen(path.c_str(), mode));
+}
+
+std::string fileName() {
+    return app.fileName.data();
+}
+
+void report(HWND window, const char* text, const std::string& caption) {
+    MessageBox(window, text, caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::optional<std::uint16_t> readWord(std::FILE* f) {
+    unsigned char bytes[2];
+    if (std::fread(bytes, 1, 2, f) != 2) return std::nullopt;
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+// Everything from the stream's position to its end; what was read before a
+// read error counts.
+std::string readRest(std::FILE* f) {
+    std::string bytes;
+    char block[1024];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, got);
+    return bytes;
+}
+
+// A new scratch file's name in app.tempFileName (empty when none was made).
+void makeTempFileName() {
+    char name[260] = "";
+    GetTempFileName(0, "MF", 0, name, sizeof name);
+    app.tempFileName = name;
+}
+
+void removeTempFile() {
+    if (!app.tempFileName.empty()) std::remove(app.tempFileName.c_str());
+}
+
+// --- Opening -------------------------------------------------------------------
+
+void clearLastShapeData() {
+    app.lastVertices = {};
+    app.lastVertexCount = 0;
+    app.lastBounds = {};
+}
+
+// Places the picture window below the tool strip with a client area of
+// exactly width x height, whatever its border takes.
+void fitPictureWindow(HWND window, int width, int height) {
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    const int frameWidth = (outer.right - outer.left) - client.right;
+    const int frameHeight = (outer.bottom - outer.top) - client.bottom;
+    MoveWindow(window, 0, app.stripHeight, width + frameWidth, height + frameHeight, TRUE);
+}
+
+// The bitmap becomes one record filling the logical space; the window takes
+// the bitmap's size and the depth picture is shown in its colours.
+void openBmpPicture(HWND window) {
+    const PackedDib& dib = *app.depthDib;
+    SendMessage(GetParent(window), WM_COMMAND, ViewDepthPicture, 0);
+    if (dibBitCount(dib) != 4) report(window, kNotSixteenColors, fileName());
+    InvalidateRect(window, nullptr, TRUE);
+    resetPicture();
+    if (app.depthPalette) DeleteObject(app.depthPalette);
+    app.depthPalette = makeLogicalPalette(window, dib, 0, app.colorCount);
+    fitPictureWindow(window, dibWidth(dib), dibHeight(dib));
+    drawDibOverLogicalSpace(app.basePicture, dib);
+    app.depthDib.reset();
+}
+
+// The metafile of a WMF file, the placeable header taken off; null after the
+// failure's message.
+HMETAFILE loadMetafile(HWND window) {
+    File in = openFile(fileName(), "rb");
+    if (!in) {
+        report(window, kCannotOpen, fileName());
+        return nullptr;
+    }
+    // Only the key's low half tells a placeable file; the header's other
+    // fields are skipped unchecked.
+    std::optional<std::uint16_t> type = readWord(in.get());
+    if (type == kPlaceableKeyLow && std::fseek(in.get(), kPlaceableSkippedBytes, SEEK_CUR) == 0)
+        type = readWord(in.get());
+    if (type != kMemoryMetafileType) {
+        report(window, kWrongFormat, fileName());
+        return nullptr;
+    }
+    makeTempFileName();
+    File temp = openFile(app.tempFileName, "wb");
+    if (!temp) {
+        removeTempFile();
+        report(window, kCannotOpen, app.tempFileName);
+        return nullptr;
+    }
+    // The type word was read already; the copy starts with it.
+    const std::string body = std::string("\x01\x00", 2) + readRest(in.get());
+    const bool written = std::fwrite(body.data(), 1, body.size(), temp.get()) == body.size();
+    temp.reset();
+    HMETAFILE metafile = written ? GetMetaFile(app.tempFileName.c_str()) : nullptr;
+    removeTempFile();
+    if (!metafile) report(window, kWrongFormat, fileName());
+    return metafile;
+}
+
+// The file's records are copied unchanged into the base recording. The
+// window's size and the depth palette stay as they are.
+void openWmfPicture(HWND window) {
+    HMETAFILE metafile = loadMetafile(window);
+    if (!metafile) return;
+    resetPicture();
+    PlayMetaFile(app.basePicture, metafile);
+    DeleteMetaFile(metafile);
+    SendMessage(GetParent(window), WM_COMMAND, ViewDepthPicture, 0);
+}
+
+// --- Saving --------------------------------------------------------------------
+
+// True when the file does not exist yet or the user agrees to replace it.
+bool mayWrite(HWND window) {
+    if (!openFile(fileName(), "rb")) return true;
+    return MessageBox(window, kOverwrite, fileName().c_str(), MB_OKCANCEL) != IDCANCEL;
+}
+
+// The wait cursor for as long as the object lives.
+class WaitCursor {
+  public:
+    WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) { ShowCursor(TRUE); }
+    ~WaitCursor() {
+        ShowCursor(FALSE);
+        SetCursor(previous_);
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+  private:
+    HCURSOR previous_;
+};
+
+// The depth picture at the client size, the most recent shape included but
+// not committed; it stays as the latest rendering in depthDib.
+void saveDepthBitmap(HWND window) {
+    app.depthDib = renderDepthBitmap(app.pictureClientWidth, app.pictureClientHeight, [](HDC dc) {
+        replayPicture(dc);
+        return true;
+    });
+    if (app.depthDib) writeBmpFile(window, fileName(), *app.depthDib);
+}
+
+// The picture's metafile as the platform's disk recording writes it, through
+// a scratch file; null after the failure's message.
+std::optional<std::string> recordPictureMetafile(HWND window) {
+    makeTempFileName();
+    HDC disk = app.tempFileName.empty() ? nullptr : CreateMetaFile(app.tempFileName.c_str());
+    replayPicture(disk);
+    HMETAFILE closed = CloseMetaFile(disk);
+    DeleteMetaFile(closed);
+    File temp = closed ? openFile(app.tempFileName, "rb") : nullptr;
+    std::optional<std::string> bytes;
+    if (temp) bytes = readRest(temp.get());
+    removeTempFile();
+    if (!bytes) report(window, kCannotOpen, app.tempFileName);
+    return bytes;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kPlaceableHeaderBytes> placeableHeader() {
+    const std::uint16_t words[10] = {
+        kPlaceableKeyLow,
+        kPlaceableKeyHigh,  // key
+        0,                  // metafile handle
+        0,
+        0,
+        kLogicalWidth,
+        kLogicalHeight,  // bounding box: left, top, right, bottom
+        kUnitsPerInch,   // logical units per inch
+        0,
+        0,  // reserved
+    };
+    std::array<std::uint8_t, kPlaceableHeaderBytes> header{};
+    std::uint16_t checksum = 0;
+    for (int i = 0; i < 10; ++i) {
+        header[2 * i] = static_cast<std::uint8_t>(words[i]);
+        header[2 * i + 1] = static_cast<std::uint8_t>(words[i] >> 8);
+        checksum ^= words[i];
+    }
+    header[20] = static_cast<std::uint8_t>(checksum);
+    header[21] = static_cast<std::uint8_t>(checksum >> 8);
+    return header;
+}
+
+void openPicture(HWND window) {
+    clearLastShapeData();
+    app.depthDib = readBmpFile(fileName());
+    if (app.depthDib) {
+        openBmpPicture(window);
+    } else {
+        openWmfPicture(window);
+    }
+}
+
+void savePictureBmp(HWND window) {
+    if (!mayWrite(window)) return;
+    if (app.viewMode == ViewStereogram && !app.stereogramDib) return;
+    WaitCursor wait;
+    if (app.viewMode == ViewDepthPicture) {
+        saveDepthBitmap(window);
+    } else {
+        writeBmpFile(window, fileName(), *app.stereogramDib);
+    }
+}
+
+void savePictureWmf(HWND window) {
+    if (!mayWrite(window)) return;
+    ReplacementFile out;
+    if (!out.open(fileName())) {
+        report(window, kCannotOpen, fileName());
+        return;
+    }
+    const std::optional<std::string> metafile = recordPictureMetafile(window);
+    if (!metafile) return;
+    const auto header = placeableHeader();
+    if (out.write(header.data(), header.size()) && out.write(metafile->data(), metafile->size()))
+        out.commit();
+}

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "engine/dib.h"
 #include "picture/depth_picture.h"
+#include "picture/drag_loop.h"
 #include "picture/picture_commands.h"
 #include "picture/picture_view.h"
 #include "platform/commdlg.h"
@@ -66,6 +67,10 @@ LRESULT pictureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         case WM_SIZE: onSize(lParam); return 0;
         case WM_PAINT: onPaint(window); return 0;
         case WM_COMMAND: onCommand(window, wParam); return 0;
+        case WM_LBUTTONDOWN:
+            runDragLoop(window, static_cast<std::int16_t>(GET_X_LPARAM(lParam)),
+                        static_cast<std::int16_t>(GET_Y_LPARAM(lParam)));
+            return 0;
         case WM_DESTROY: return 0;
         default: return DefWindowProc(window, message, wParam, lParam);
     }

@@ -1,0 +1,192 @@
+#include "settings/dmat_dialog.h"
+
+#include <array>
+#include <cstdint>
+
+#include "app/app_state.h"
+#include "app/center_dialog.h"
+#include "engine/bmp_file.h"
+#include "platform/commdlg.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+#include "settings/dmake_dialog.h"
+#include "settings/palettes.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+constexpr SharedControlIds kIds{500, 501, 502, 516, 518, 503};
+constexpr int kFileNameText = 504, kWidthText = 505, kHeightText = 506, kColorsText = 510;
+constexpr int kStereoBaseBox = 507, kChooseButton = 508, kAdjustBox = 509, kPreview = 511;
+constexpr int kExecute = 512, kCancel = 513;
+// Commands the dialog sends itself.
+constexpr int kShowTexture = 514, kClearTexture = 515;
+
+constexpr char kTextureFilter[] = "Bitmap Files (*.BMP)\0*.bmp\0All Files (*.*)\0*.*\0";
+
+// The chosen texture's path and the chooser that fills it; kept for the
+// whole run so that the chooser opens on the last choice.
+std::array<char, 260> textureFileName{};
+std::array<char, 512> textureFileTitle{};
+OPENFILENAME textureFileDialog{};
+HWND previewWindow = nullptr;
+HPALETTE previewPalette = nullptr;
+
+void setUpFileDialog(HWND dialog) {
+    textureFileDialog = {};
+    textureFileDialog.lStructSize = 72;
+    textureFileDialog.hwndOwner = dialog;
+    textureFileDialog.lpstrFilter = kTextureFilter;
+    textureFileDialog.nFilterIndex = 1;
+    textureFileDialog.lpstrFile = textureFileName.data();
+    textureFileDialog.nMaxFile = textureFileName.size();
+    textureFileDialog.lpstrFileTitle = textureFileTitle.data();
+    textureFileDialog.nMaxFileTitle = textureFileTitle.size();
+    textureFileDialog.lpstrInitialDir = "texture";
+    textureFileDialog.lpstrTitle = "テクスチャーファイルを開く";
+    textureFileDialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    textureFileDialog.lpstrDefExt = "bmp";
+}
+
+void onInitDialog(HWND dialog) {
+    setUpFileDialog(dialog);
+    previewWindow = GetDlgItem(dialog, kPreview);
+    centerDialog(dialog);
+    RecordNames names;
+    if (!readParameterLine(dialog, app.settingsPath, app.generation) ||
+        !readRecordNames(dialog, app.settingsPath, names)) {
+        endWithoutOutcome(dialog);
+        return;
+    }
+    app.generation.dialogOutcome = 0;
+    fillList(dialog, kIds.screenSizeList, names.screenSizes);
+    SendDlgItemMessage(dialog, kIds.screenSizeList, CB_SETCURSEL,
+                       static_cast<WPARAM>(app.generation.screenSizeIndex), 0);
+    showSharedControls(dialog, kIds);
+    SetDlgItemInt(dialog, kStereoBaseBox, static_cast<UINT>(app.generation.textureStereoBase),
+                  TRUE);
+    SetDlgItemInt(dialog, kAdjustBox, static_cast<UINT>(app.generation.textureAdjust), TRUE);
+}
+
+void repaintPreviewBackground() {
+    InvalidateRect(previewWindow, nullptr, TRUE);
+    UpdateWindow(previewWindow);
+}
+
+void onPaint(HWND dialog) {
+    if (!app.textureDib) return;
+    repaintPreviewBackground();
+    SendMessage(dialog, WM_COMMAND, kShowTexture, 0);
+}
+
+void showSigned(HWND dialog, int id, int value) {
+    SetDlgItemInt(dialog, id, static_cast<UINT>(value), TRUE);
+}
+
+void showTexture(HWND dialog) {
+    if (!app.textureDib || !dibCoversRows(*app.textureDib)) return;
+    const PackedDib& texture = *app.textureDib;
+    const int width = dibWidth(texture), height = dibHeight(texture);
+    SetDlgItemText(dialog, kFileNameText, textureFileName.data());
+    showSigned(dialog, kWidthText, width);
+    showSigned(dialog, kHeightText, height);
+    showSigned(dialog, kColorsText, dibBitCount(texture) == 4 ? 16 : 256);
+
+    HDC dc = GetDC(previewWindow);
+    RECT area;
+    GetClientRect(previewWindow, &area);
+    if (previewPalette) DeleteObject(previewPalette);
+    previewPalette = makeLogicalPalette(previewWindow, texture, 0, app.colorCount);
+    if (previewPalette) {
+        SelectPalette(dc, previewPalette, FALSE);
+        RealizePalette(dc);
+    }
+    const POINT fitted = previewSize(width, height, area.right, area.bottom);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, 0, 0, fitted.x, fitted.y, 0, 0, width, height, dibBits(texture),
+                  reinterpret_cast<const BITMAPINFO*>(texture.data()), DIB_RGB_COLORS, SRCCOPY);
+    ReleaseDC(previewWindow, dc);
+}
+
+void clearTexture(HWND dialog) {
+    repaintPreviewBackground();
+    SetDlgItemText(dialog, kFileNameText, "");
+    for (int id : {kWidthText, kHeightText, kColorsText}) showSigned(dialog, id, 0);
+}
+
+// A file that is no BMP we read, or one with a core header, leaves no
+// texture at all, not the one chosen before.
+void chooseTexture(HWND dialog) {
+    if (!GetOpenFileName(&textureFileDialog)) return;
+    app.textureDib = readBmpFile(textureFileName.data());
+    const char* refusal = nullptr;
+    if (!app.textureDib)
+        refusal = "ファイル形式が違います。";
+    else if (dibIsCore(*app.textureDib))
+        refusal = "ウインドウズのＢＭＰファイルではありません。";
+    if (refusal) {
+        MessageBox(dialog, refusal, textureFileName.data(), MB_ICONEXCLAMATION);
+        app.textureDib.reset();
+        SendMessage(dialog, WM_COMMAND, kClearTexture, 0);
+        return;
+    }
+    repaintPreviewBackground();
+    SendMessage(dialog, WM_COMMAND, kShowTexture, 0);
+    app.generation.textureStereoBase = proposeTextureStereoBase(dibWidth(*app.textureDib));
+    showSigned(dialog, kStereoBaseBox, app.generation.textureStereoBase);
+}
+
+std::int16_t boxNumber(HWND dialog, int id) {
+    char text[100];
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return readNumber(text);
+}
+
+void endDialog(HWND dialog, int outcome) {
+    if (previewPalette) DeleteObject(previewPalette);
+    previewPalette = nullptr;
+    if (outcome == 0)
+        endWithoutOutcome(dialog);
+    else
+        endWritingParameterLine(dialog, outcome);
+}
+
+void onCommand(HWND dialog, int id, WORD code) {
+    if (onSharedControl(dialog, kIds, id, code)) return;
+    switch (id) {
+        case kStereoBaseBox: app.generation.textureStereoBase = boxNumber(dialog, id); break;
+        case kAdjustBox: app.generation.textureAdjust = boxNumber(dialog, id); break;
+        case kShowTexture: showTexture(dialog); break;
+        case kClearTexture: clearTexture(dialog); break;
+        case kChooseButton: chooseTexture(dialog); break;
+        case kExecute:
+        case IDOK: endDialog(dialog, 1); break;
+        case kCancel:
+        case IDCANCEL: endDialog(dialog, 0); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+POINT previewSize(int width, int height, int areaWidth, int areaHeight) {
+    if (areaWidth >= width && areaHeight >= height) return {width, height};
+    if (areaWidth <= 0 || areaHeight <= 0 || width <= 0 || height <= 0) return {0, 0};
+    if (height / areaHeight < width / areaWidth)
+        return {areaWidth, static_cast<LONG>(std::int32_t{areaWidth} * height / width)};
+    return {static_cast<LONG>(std::int32_t{areaHeight} * width / height), areaHeight};
+}
+
+BOOL dmatDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG: onInitDialog(dialog); return TRUE;
+        case WM_PAINT: onPaint(dialog); return FALSE;
+        case WM_COMMAND: onCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
+        case WM_CLOSE: endDialog(dialog, 0); return TRUE;
+        default: return FALSE;
+    }
+}
+
+void runDmatDialog(HWND pictureWindow) {
+    DialogBox(app.instance, "Dmat", pictureWindow, dmatDialogProc);
+}

@@ -1,0 +1,167 @@
+// Dmat in the running program, opened with the texture command (T): the
+// texture chooser, what is shown of the texture, the stereo-base proposal,
+// the refusals and what executing leaves in the settings file.
+#include "settings/dmat_dialog.h"
+
+#include "settings/stereogram_dialog_fixture.h"
+
+namespace {
+
+using platform_testing::FileChooserCall;
+
+constexpr WPARAM kTextureCommand = 30;
+
+class DmatTest : public StereogramDialogTest {
+  protected:
+    void inDmat(const std::function<void(HWND)>& act) { inDialog(kTextureCommand, "Dmat", act); }
+    // The chooser answers with `path` (or Cancel) and records how it was asked.
+    void answerChooserWith(std::optional<std::string> path) {
+        platform_testing::setFileChooserResponder([this, path](const FileChooserCall& call) {
+            calls.push_back(call);
+            return path;
+        });
+    }
+    static std::string texturePath(const char* name) {
+        return std::string(VEXOLT_SOURCE_DIR "/data/texture/") + name;
+    }
+    std::vector<FileChooserCall> calls;
+};
+
+TEST_F(DmatTest, AChosenTextureIsShownWithItsSizeColoursAndProposedBase) {
+    run({[&] {
+        useTestSettings();
+        answerChooserWith(texturePath("fabric.bmp"));
+        inDmat([&](HWND dialog) {
+            EXPECT_EQ(text(dialog, 505), "0");
+            EXPECT_EQ(text(dialog, 509), "1");  // textureAdjust starts at 1
+            press(dialog, 508);
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_FALSE(calls[0].save);
+            EXPECT_EQ(calls[0].title, "テクスチャーファイルを開く");
+            EXPECT_EQ(calls[0].directory, "texture");
+            ASSERT_EQ(calls[0].filters.size(), 2u);
+            EXPECT_EQ(calls[0].filters[0].first, "Bitmap Files (*.BMP)");
+            EXPECT_EQ(calls[0].filters[0].second, "*.bmp");
+            EXPECT_EQ(calls[0].filterIndex, 0);
+            EXPECT_EQ(text(dialog, 504), texturePath("fabric.bmp"));
+            EXPECT_EQ(text(dialog, 505), "64");
+            EXPECT_EQ(text(dialog, 506), "64");
+            EXPECT_EQ(text(dialog, 510), "16");
+            EXPECT_EQ(text(dialog, 507), "64");  // 80 - 64 is nearer than 128 - 80
+            EXPECT_EQ(app.generation.textureStereoBase, 64);
+
+            // The preview shows the tile at its own size: its top-left pixel.
+            platform_testing::settle();
+            int width = 0;
+            const auto shown = platform_testing::windowPixels(item(dialog, 511), &width);
+            ASSERT_GE(width, 64);
+            const PackedDib& t = *app.textureDib;
+            const std::uint8_t* top = dibBits(t) + 63 * dibRowBytes(64, 4);
+            const std::uint8_t* entry = dibColorTable(t) + 4 * (top[0] >> 4);
+            EXPECT_EQ(shown[0], std::uint32_t(entry[2] << 16 | entry[1] << 8 | entry[0]));
+
+            SetDlgItemText(dialog, 507, "90");
+            SetDlgItemText(dialog, 509, "-3");
+            press(dialog, 500 + 2);  // 交差法
+            press(dialog, 512);
+        });
+        EXPECT_EQ(app.generation.dialogOutcome, 1);
+        EXPECT_EQ(app.generation.textureStereoBase, 90);
+        EXPECT_EQ(app.generation.textureAdjust, -3);
+        // Shared positions written; the texture's own values are not.
+        EXPECT_EQ(firstLine().substr(0, 10), "1,0,0,0,1,");
+        EXPECT_EQ(firstLine().find("90,"), std::string::npos);
+
+        // Opening again shows the same texture and the base as left.
+        answerChooserWith(std::nullopt);
+        inDmat([&](HWND dialog) {
+            platform_testing::settle();
+            EXPECT_EQ(text(dialog, 505), "64");
+            EXPECT_EQ(text(dialog, 504), texturePath("fabric.bmp"));
+            EXPECT_EQ(text(dialog, 507), "90");
+            EXPECT_TRUE(IsDlgButtonChecked(dialog, 502));
+            press(dialog, 508);  // cancelled: the texture stays
+            EXPECT_NE(app.textureDib, nullptr);
+            EXPECT_EQ(text(dialog, 505), "64");
+            press(dialog, 513);
+        });
+        EXPECT_EQ(app.generation.dialogOutcome, 0);
+    }});
+}
+
+// A 2 x 2 BMP with a 12-byte core header and a 4-bit table.
+std::string coreHeaderBmp() {
+    std::string b = "BM";
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b += char((v >> (8 * i)) & 0xFF);
+    };
+    put(14 + 12 + 48 + 8, 4);
+    put(0, 4);
+    put(14 + 12 + 48, 4);
+    put(12, 4);
+    put(2, 2);
+    put(2, 2);
+    put(1, 2);
+    put(4, 2);
+    b += std::string(48 + 8, '\x11');
+    return b;
+}
+
+TEST_F(DmatTest, FilesThatAreNoWindowsBmpLeaveNoTexture) {
+    const std::string textFile = folder + "/notes.bmp", coreFile = folder + "/core.bmp";
+    writeFileBytes(textFile, "just some text\r\n");
+    writeFileBytes(coreFile, coreHeaderBmp());
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {{textFile, "ファイル形式が違います。"},
+                          {coreFile, "ウインドウズのＢＭＰファイルではありません。"}};
+    run({[&] {
+        useTestSettings();
+        for (const Case& c : cases) {
+            inDmat([&](HWND dialog) {
+                answerChooserWith(texturePath("stone.bmp"));
+                press(dialog, 508);
+                ASSERT_NE(app.textureDib, nullptr);
+                EXPECT_EQ(text(dialog, 506), "128");
+                answerChooserWith(c.path);
+                messages.clear();
+                press(dialog, 508);
+                EXPECT_EQ(app.textureDib, nullptr) << c.path;
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_EQ(messages[0].text, c.message);
+                EXPECT_EQ(messages[0].caption, c.path);
+                EXPECT_EQ(messages[0].flags, MB_ICONEXCLAMATION);
+                EXPECT_EQ(text(dialog, 504), "");
+                for (int id : {505, 506, 510}) EXPECT_EQ(text(dialog, id), "0") << id;
+                press(dialog, 512);
+            });
+            // Executing without a texture writes the line and makes nothing.
+            EXPECT_EQ(app.generation.dialogOutcome, 1);
+            EXPECT_EQ(app.stereogramDib, nullptr);
+            EXPECT_EQ(app.viewMode, ViewDepthPicture);
+        }
+    }});
+}
+
+struct FitCase {
+    int width, height, areaWidth, areaHeight;
+    int shownWidth, shownHeight;
+};
+
+TEST(DmatPreview, TexturesFitTheAreaByWholeNumberQuotients) {
+    const FitCase cases[] = {
+        {64, 64, 100, 90, 64, 64},     // fits: its own size
+        {200, 45, 100, 90, 100, 22},   // twice as wide, half as high: full width
+        {200, 270, 100, 90, 66, 90},   // quotients 2 and 3: full height
+        {250, 180, 100, 90, 125, 90},  // quotients 2 and 2: full height, width overhangs
+    };
+    for (const FitCase& c : cases) {
+        const POINT shown = previewSize(c.width, c.height, c.areaWidth, c.areaHeight);
+        EXPECT_EQ(shown.x, c.shownWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(shown.y, c.shownHeight) << c.width << "x" << c.height;
+    }
+}
+
+}  // namespace

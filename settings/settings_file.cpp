@@ -271,7 +271,13 @@ std::optional<PaletteRecord> paletteOf(const SettingsRecord& record) {
 std::optional<PolygonTemplateRecord> polygonTemplateOf(const SettingsRecord& record) {
     const int count = recordValue(record, 0);
     if (!isStorableName(record.name) || count < 1 || count > kMaxTemplateVertices) return {};
-    if (record.values.size() < 1 + 2 * static_cast<std::size_t>(count)) return {};
+    const std::size_t fieldsRead = 1 + 2 * static_cast<std::size_t>(count);
+    if (record.values.size() < fieldsRead) return {};
+    // Each field was read through a 100-byte buffer: a longer one is no
+    // number the record could have meant.
+    if (std::any_of(record.values.begin(), record.values.begin() + fieldsRead,
+                    [](const std::string& field) { return field.size() > kMaxNameBytes; }))
+        return {};
     PolygonTemplateRecord polygon{record.name, {}};
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
         polygon.vertices.push_back(

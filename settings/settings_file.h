@@ -114,8 +114,9 @@ struct PolygonTemplateRecord {
     std::vector<POINT> vertices;
 };
 // Null when the record cannot be a template: no name (or one the file could
-// not have stored), a vertex count outside 1..100, or fewer coordinates than
-// the count announces. Such a record is skipped, never half read.
+// not have stored), a vertex count outside 1..100, fewer coordinates than
+// the count announces, or a count or coordinate field longer than 99 bytes.
+// Such a record is skipped, never half read.
 std::optional<PolygonTemplateRecord> polygonTemplateOf(const SettingsRecord& record);
 // Template number `number` among the usable polygon records (the list order
 // of readRecordNames). False only when the file cannot be read.

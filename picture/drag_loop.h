@@ -1,0 +1,32 @@
+// The drag loop: the modal mouse loop inside the picture window's
+// WM_LBUTTONDOWN in which every shape is drawn, and in which the most recent
+// shape is moved, resized and repeated.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/app_state.h"
+#include "platform/types.h"
+
+// Runs one whole drag from a press at client pixel (x, y) (the main window's
+// synthetic press carries (0, 0)) and returns when it has ended: the shape is
+// drawn on the screen and into lastShapePicture, and the most recent shape
+// describes it. Only the picture window's mouse messages are taken meanwhile;
+// everything else stays queued. Does nothing in the stereogram view.
+void runDragLoop(HWND pictureWindow, std::int16_t x, std::int16_t y);
+
+// The most recent shape displaced by a pointer gone from p0 to p1.
+struct DisplacedShape {
+    LogicalRect bounds;
+    std::array<LogicalPoint, kMaxVertices> vertices;
+};
+// EditMove follows the pointer with the whole shape; every other mode keeps
+// the top-left corner of lastBounds and lets the bottom-right corner follow,
+// scaling the polygon vertices with it (or translating them, when the bounds
+// have no width or no height).
+DisplacedShape displaceShape(LogicalPoint p0, LogicalPoint p1, EditMode mode);
+
+// Draws the outline of a shape of lastKind's form: an ellipse, a line, a
+// polygon of lastVertexCount vertices or a rectangle.
+void drawShapeOutline(HDC dc, const DisplacedShape& shape);

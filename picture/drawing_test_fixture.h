@@ -1,0 +1,124 @@
+// Runs the whole program with a picture window of 640 x 480 client pixels,
+// so that one client pixel is one logical unit, drives the mouse as a user
+// would, and reads the picture back as the depth levels the generators see.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/tests/program_fixture.h"
+#include "engine/depth_rendering.h"
+#include "engine/dib.h"
+#include "picture/depth_picture.h"
+
+// Where levels change along a row or column: (first position, new level).
+using Changes = std::vector<std::pair<int, int>>;
+
+// The picture rendered into the depth bitmap, read as levels 0..15.
+struct DepthLevels {
+    DibPtr dib;
+
+    int at(int x, int y) const {
+        const int row = dibHeight(*dib) - 1 - y;
+        const std::uint8_t byte = dibBits(*dib)[row * dibRowBytes(dibWidth(*dib), 4) + x / 2];
+        return 15 - (x % 2 == 0 ? byte >> 4 : byte & 0x0F);
+    }
+    // The levels from x = from to x = to - 1 of row y, as hex digits.
+    std::string row(int y, int from, int to) const {
+        std::string digits;
+        for (int x = from; x < to; ++x) digits += "0123456789ABCDEF"[at(x, y)];
+        return digits;
+    }
+    std::string column(int x, int from, int to) const {
+        std::string digits;
+        for (int y = from; y < to; ++y) digits += "0123456789ABCDEF"[at(x, y)];
+        return digits;
+    }
+    // The first and last x of row y in `level`; (-1, -1) when there is none.
+    std::pair<int, int> extentAlongRow(int y, int level) const {
+        std::pair<int, int> extent{-1, -1};
+        for (int x = 0; x < dibWidth(*dib); ++x) {
+            if (at(x, y) != level) continue;
+            if (extent.first < 0) extent.first = x;
+            extent.second = x;
+        }
+        return extent;
+    }
+    Changes changesAlongRow(int y) const {
+        Changes changes;
+        for (int x = 1; x < dibWidth(*dib); ++x)
+            if (at(x, y) != at(x - 1, y)) changes.emplace_back(x, at(x, y));
+        return changes;
+    }
+    Changes changesAlongColumn(int x) const {
+        Changes changes;
+        for (int y = 1; y < dibHeight(*dib); ++y)
+            if (at(x, y) != at(x, y - 1)) changes.emplace_back(y, at(x, y));
+        return changes;
+    }
+};
+
+class DrawingTest : public ProgramTest {
+  protected:
+    using Steps = std::vector<platform_testing::Step>;
+
+    // Runs the program: the picture window is sized first, then the steps
+    // run.
+    void runDrawing(Steps steps) {
+        Steps all{fitPictureWindow};
+        all.insert(all.end(), steps.begin(), steps.end());
+        run(std::move(all));
+    }
+
+    static void fitPictureWindow() {
+        MoveWindow(app.mainWindow, 0, 0, 760, 700, TRUE);
+        platform_testing::settle();
+        RECT outer, client;
+        GetWindowRect(app.pictureWindow, &outer);
+        GetClientRect(app.pictureWindow, &client);
+        const int border = (outer.right - outer.left) - client.right;
+        MoveWindow(app.pictureWindow, 0, app.stripHeight, 640 + border, 480 + border, TRUE);
+        platform_testing::settle();
+        ASSERT_EQ(app.pictureClientWidth, 640);
+        ASSERT_EQ(app.pictureClientHeight, 480);
+    }
+
+    // A press at `from`, in a step of its own so that the drag loop is
+    // running when the pointer moves on; then a move to `to` and the release
+    // of `button` there.
+    static Steps drag(POINT from, POINT to, int button = 1) {
+        return {[from] {
+                    platform_testing::mouseMove(app.pictureWindow, from.x, from.y);
+                    platform_testing::mouseDown(app.pictureWindow, from.x, from.y);
+                },
+                [to, button] {
+                    platform_testing::mouseMove(app.pictureWindow, to.x, to.y, MK_LBUTTON);
+                    platform_testing::mouseUp(app.pictureWindow, to.x, to.y, button);
+                }};
+    }
+
+    // A click (press and release) at a point, after moving there, as a
+    // polygon vertex is given.
+    static platform_testing::Step clickAt(POINT at, int button = 1) {
+        return [at, button] {
+            platform_testing::mouseMove(app.pictureWindow, at.x, at.y, MK_LBUTTON);
+            platform_testing::mouseDown(app.pictureWindow, at.x, at.y, button);
+            platform_testing::mouseUp(app.pictureWindow, at.x, at.y, button);
+        };
+    }
+
+    static Steps then(Steps first, const Steps& more) {
+        first.insert(first.end(), more.begin(), more.end());
+        return first;
+    }
+
+    // The whole picture, both recordings, rendered as the create commands
+    // render it.
+    static DepthLevels renderedLevels() {
+        return {renderDepthBitmap(640, 480, [](HDC dc) {
+            replayPicture(dc);
+            return true;
+        })};
+    }
+};
