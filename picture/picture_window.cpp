@@ -1,5 +1,6 @@
 #include "picture/picture_window.h"
 
+#include "animation/palette_animation.h"
 #include "app/app_state.h"
 #include "engine/dib.h"
 #include "picture/depth_picture.h"
@@ -67,6 +68,7 @@ LRESULT pictureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         case WM_SIZE: onSize(lParam); return 0;
         case WM_PAINT: onPaint(window); return 0;
         case WM_COMMAND: onCommand(window, wParam); return 0;
+        case WM_TIMER: animationTimerTick(window); return 0;
         case WM_LBUTTONDOWN:
             runDragLoop(window, static_cast<std::int16_t>(GET_X_LPARAM(lParam)),
                         static_cast<std::int16_t>(GET_Y_LPARAM(lParam)));

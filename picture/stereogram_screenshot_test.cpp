@@ -105,6 +105,9 @@ TEST_F(StereogramScreenshotTest, FilterStereogramOfTheSamplePictureAndDmakeOnScr
         inDialog(22, "Dmake", [&](HWND dialog) {
             choose(dialog, 101, 1);  // 320 x 240
             choose(dialog, 107, 1);  // a filter with a random term, palette "grey"
+            // No palette animation: the screen must show the stereogram's
+            // own colours.
+            SetDlgItemText(dialog, 109, "0");
             platform_testing::runFor(500);
             const Screenshot shot = takeScreenshot(dir + "/dmake.png");
             expectDialogShown(shot, dialog);

@@ -160,6 +160,12 @@ std::vector<std::int16_t> paletteValuesOfControls(HWND dialog) {
     return values;
 }
 
+const char* nameRefusal(const std::string& name) {
+    return isStorableName(name)
+               ? nullptr
+               : "名前は１～９９バイトで、コンマ「,」を含まないものにしてください！";
+}
+
 // Why a record cannot be written, or null. The readers of the file refuse
 // the records that break these limits, so the editor never writes one.
 const char* paletteRefusal(const std::string& name, const std::vector<std::int16_t>& values) {
@@ -171,12 +177,7 @@ const char* paletteRefusal(const std::string& name, const std::vector<std::int16
     if (interpolation < 0) return "補間色数を０以上にしてください！";
     for (std::size_t i = 2; i < values.size(); ++i)
         if (values[i] < 0 || values[i] > 255) return "赤・緑・青の値を０から２５５にしてください！";
-    if (!isStorableName(name)) return "名前を入れてください（コンマ「,」は使えません）！";
-    return nullptr;
-}
-
-const char* nameRefusal(const std::string& name) {
-    return isStorableName(name) ? nullptr : "名前を入れてください（コンマ「,」は使えません）！";
+    return nameRefusal(name);
 }
 
 bool refused(HWND dialog, const char* refusal) {

@@ -300,7 +300,8 @@ TEST_P(DconfRefusalTest, RefusesARecordTheReadersCannotUse) {
     });
 }
 
-const char* const kNameMessage = "名前を入れてください（コンマ「,」は使えません）！";
+const char* const kNameMessage =
+    "名前は１～９９バイトで、コンマ「,」を含まないものにしてください！";
 
 INSTANTIATE_TEST_SUITE_P(
     Records, DconfRefusalTest,

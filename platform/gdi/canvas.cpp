@@ -15,13 +15,15 @@ void Canvas::resize(int w, int h, std::uint32_t fill) {
     w = std::max(0, w);
     h = std::max(0, h);
     std::vector<std::uint32_t> kept(static_cast<std::size_t>(w) * h, fill);
-    std::vector<std::uint32_t> keptRefs(paletteRefs.empty() ? 0 : kept.size(), 0);
+    // Once a palette is linked every pixel has a reference, also pixels that
+    // a surface first made at 0 x 0 gains later.
+    std::vector<std::uint32_t> keptRefs(links.empty() ? 0 : kept.size(), 0);
     for (int y = 0; y < std::min(h, height); ++y) {
         for (int x = 0; x < std::min(w, width); ++x) {
             std::size_t from = static_cast<std::size_t>(y) * width + x;
             std::size_t to = static_cast<std::size_t>(y) * w + x;
             kept[to] = pixels[from];
-            if (!keptRefs.empty()) keptRefs[to] = paletteRefs[from];
+            if (!paletteRefs.empty()) keptRefs[to] = paletteRefs[from];
         }
     }
     width = w;
