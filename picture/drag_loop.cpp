@@ -14,7 +14,8 @@
 namespace {
 
 constexpr const char* kNoTextAreaMessage =
-    "文字記入エリアが指定されていません！\n四角を作画する要領で、最初に文字記入エリアを決めて下さい。";
+    "文字記入エリアが指定されていません！\n四角を作画する要領で、最初に文字記入エリアを決めて下さい"
+    "。";
 constexpr const char* kNoTextAreaCaption = "文字入力エラー";
 
 // A release this close to the first vertex (in both directions) closes a
@@ -66,8 +67,8 @@ LogicalPoint positionOf(LPARAM lParam) {
 }
 
 int penWidth() {
-    const bool movesLine = (app.editMode == EditMove || app.editMode == EditResize) &&
-                           app.lastKind == ToolLine;
+    const bool movesLine =
+        (app.editMode == EditMove || app.editMode == EditResize) && app.lastKind == ToolLine;
     const bool drawsLine = app.currentTool == ToolLine || app.currentTool == ToolFreehand;
     return drawsLine || movesLine ? app.lineWidth : 1;
 }
@@ -428,16 +429,15 @@ DisplacedShape displaceShape(LogicalPoint p0, LogicalPoint p1, EditMode mode) {
     // v' = (v - origin) * (new end - origin) / (old end - origin) + origin,
     // the product in 32 bits, truncating toward zero.
     auto scaled = [](int v, int origin, int oldEnd, int newEnd) {
-        return static_cast<std::int16_t>(static_cast<std::int32_t>(v - origin) * (newEnd - origin) /
-                                             (oldEnd - origin) +
-                                         origin);
+        return static_cast<std::int16_t>(
+            static_cast<std::int32_t>(v - origin) * (newEnd - origin) / (oldEnd - origin) + origin);
     };
     for (int k = 0; k < count; ++k) {
         const LogicalPoint v = app.lastVertices[k];
-        shape.vertices[k] =
-            translates ? LogicalPoint{shifted(v.x, dx), shifted(v.y, dy)}
-                       : LogicalPoint{scaled(v.x, b.left, b.right, shape.bounds.right),
-                                      scaled(v.y, b.top, b.bottom, shape.bounds.bottom)};
+        shape.vertices[k] = translates
+                                ? LogicalPoint{shifted(v.x, dx), shifted(v.y, dy)}
+                                : LogicalPoint{scaled(v.x, b.left, b.right, shape.bounds.right),
+                                               scaled(v.y, b.top, b.bottom, shape.bounds.bottom)};
     }
     return shape;
 }

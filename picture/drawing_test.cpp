@@ -2,7 +2,6 @@
 // freehand strokes and their recorded runs, the text area, releases of the
 // other button, presses in the stereogram view and drags beyond the window.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,14 +23,6 @@ void useFlatTool(Tool tool, int level) {
     app.centerLevel = static_cast<std::int16_t>(level);
 }
 
-std::vector<LogicalPoint> lastVertices() {
-    return {app.lastVertices.begin(), app.lastVertices.begin() + app.lastVertexCount};
-}
-
-bool operator==(LogicalPoint a, LogicalPoint b) {
-    return a.x == b.x && a.y == b.y;
-}
-
 // The triangle (100, 100) (300, 100) (200, 300), flat in level 7: inside
 // and outside of it.
 void expectTriangle() {
@@ -47,51 +38,51 @@ void expectTriangle() {
 TEST_F(DrawingTest, PolygonClosesWhenTheReleaseIsBackOnTheFirstVertex) {
     runDrawing({[] { useFlatTool(ToolPolygon, 7); }, clickAt({100, 100}), clickAt({300, 100}),
                 clickAt({200, 300}),
+                [] { EXPECT_EQ(GetCapture(), app.pictureWindow) << "three vertices stay open"; },
+                clickAt({104, 96}),
                 [] {
-                    EXPECT_EQ(GetCapture(), app.pictureWindow) << "three vertices stay open";
-                },
-                clickAt({104, 96}), [] {
                     EXPECT_EQ(GetCapture(), nullptr);
                     EXPECT_EQ(app.lastKind, ToolPolygon);
-                    EXPECT_EQ(lastVertices(),
-                              (std::vector<LogicalPoint>{{100, 100}, {300, 100}, {200, 300}}));
+                    EXPECT_EQ(lastVertices(), (Vertices{{100, 100}, {300, 100}, {200, 300}}));
                     expectTriangle();
                 }});
 }
 
+class PolygonClosingTest : public DrawingTest, public ::testing::WithParamInterface<bool> {};
+
 // A right-button release or a double click closes the polygon at the
 // pointer, which becomes the last vertex (more than once; that is harmless).
-TEST_F(DrawingTest, PolygonClosesAtThePointerOnARightReleaseOrADoubleClick) {
-    const std::vector<platform_testing::Step> closings = {
-        clickAt({200, 300}, 2),
-        [] {
-            mouseMove(app.pictureWindow, 200, 300);
-            platform_testing::doubleClick(app.pictureWindow, 200, 300);
-        }};
-    for (const auto& closing : closings) {
-        runDrawing({[] { useFlatTool(ToolPolygon, 7); }, clickAt({100, 100}), clickAt({300, 100}),
-                    closing, [] {
-                        EXPECT_EQ(GetCapture(), nullptr);
-                        const std::vector<LogicalPoint> vertices = lastVertices();
-                        ASSERT_GE(vertices.size(), 3u);
-                        EXPECT_EQ(vertices[0], (LogicalPoint{100, 100}));
-                        EXPECT_EQ(vertices[1], (LogicalPoint{300, 100}));
-                        for (std::size_t k = 2; k < vertices.size(); ++k)
-                            EXPECT_EQ(vertices[k], (LogicalPoint{200, 300}));
-                        expectTriangle();
-                    }});
-    }
+TEST_P(PolygonClosingTest, ClosesAtThePointer) {
+    const bool byDoubleClick = GetParam();
+    const platform_testing::Step closing = byDoubleClick ? platform_testing::Step([] {
+        mouseMove(app.pictureWindow, 200, 300, MK_LBUTTON);
+        platform_testing::doubleClick(app.pictureWindow, 200, 300);
+    })
+                                                         : clickAt({200, 300}, 2);
+    runDrawing({[] { useFlatTool(ToolPolygon, 7); }, clickAt({100, 100}), clickAt({300, 100}),
+                closing,
+                [] {
+                    EXPECT_EQ(GetCapture(), nullptr);
+                    const Vertices vertices = lastVertices();
+                    ASSERT_GE(vertices.size(), 3u);
+                    EXPECT_EQ(vertices[0], std::pair(100, 100));
+                    EXPECT_EQ(vertices[1], std::pair(300, 100));
+                    for (std::size_t k = 2; k < vertices.size(); ++k)
+                        EXPECT_EQ(vertices[k], std::pair(200, 300));
+                    expectTriangle();
+                }});
 }
+
+INSTANTIATE_TEST_SUITE_P(RightReleaseAndDoubleClick, PolygonClosingTest, ::testing::Bool());
 
 // The point list holds 100 vertices; the click for a 101st closes the
 // polygon and is not added.
 TEST_F(DrawingTest, TheClickForA101stVertexClosesThePolygon) {
-    std::vector<platform_testing::Step> steps{[] { useFlatTool(ToolPolygon, 7); }};
-    std::vector<LogicalPoint> zigzag;
+    Steps steps{[] { useFlatTool(ToolPolygon, 7); }};
+    Vertices zigzag;
     for (int k = 0; k < 100; ++k) {
-        zigzag.push_back({static_cast<std::int16_t>(10 + 6 * k),
-                          static_cast<std::int16_t>(k % 2 == 0 ? 100 : 300)});
-        steps.push_back(clickAt({zigzag.back().x, zigzag.back().y}));
+        zigzag.emplace_back(10 + 6 * k, k % 2 == 0 ? 100 : 300);
+        steps.push_back(clickAt({zigzag.back().first, zigzag.back().second}));
     }
     steps.push_back([] { EXPECT_EQ(GetCapture(), app.pictureWindow); });
     steps.push_back(clickAt({620, 400}));
@@ -136,7 +127,7 @@ std::vector<std::vector<POINT>> recordedPolylines() {
 // 52 points, each run after the first starting where the one before ended.
 TEST_F(DrawingTest, FreehandStrokeIsRecordedInRunsOfAtMost100Points) {
     auto pointOf = [](int i) { return POINT{10 + 2 * i, 100 + (i % 7) * 3}; };
-    std::vector<platform_testing::Step> steps{[&] {
+    Steps steps{[&] {
         useFlatTool(ToolFreehand, 9);
         mouseMove(app.pictureWindow, pointOf(0).x, pointOf(0).y);
         mouseDown(app.pictureWindow, pointOf(0).x, pointOf(0).y);
@@ -185,9 +176,10 @@ TEST_F(DrawingTest, TextNeedsAnAreaWiderThanTenUnits) {
     runDrawing(then(then({[] { useFlatTool(ToolText, 15); }}, drag({100, 100}, {110, 160})),
                     then({[&] {
                              ASSERT_EQ(boxes().size(), 1u);
-                             EXPECT_EQ(boxes()[0].text,
-                                       "文字記入エリアが指定されていません！\n四角を作画する要領で、"
-                                       "最初に文字記入エリアを決めて下さい。");
+                             EXPECT_EQ(
+                                 boxes()[0].text,
+                                 "文字記入エリアが指定されていません！\n四角を作画する要領で、"
+                                 "最初に文字記入エリアを決めて下さい。");
                              EXPECT_EQ(boxes()[0].caption, "文字入力エラー");
                              EXPECT_EQ(boxes()[0].flags, MB_ICONEXCLAMATION);
                              EXPECT_EQ(boxes()[0].owner, app.pictureWindow);
@@ -205,7 +197,8 @@ TEST_F(DrawingTest, TextNeedsAnAreaWiderThanTenUnits) {
                                   const DepthLevels levels = renderedLevels();
                                   int drawn = 0;
                                   for (int y = 100; y < 140; ++y)
-                                      for (int x = 100; x < 160; ++x) drawn += levels.at(x, y) == 15;
+                                      for (int x = 100; x < 160; ++x)
+                                          drawn += levels.at(x, y) == 15;
                                   EXPECT_GT(drawn, 0);
                               }}))));
 }

@@ -59,10 +59,28 @@ struct DepthLevels {
     }
 };
 
+using Steps = std::vector<platform_testing::Step>;
+
+// The whole picture, both recordings, rendered as the create commands render
+// it.
+inline DepthLevels renderedLevels() {
+    return {renderDepthBitmap(640, 480, [](HDC dc) {
+        replayPicture(dc);
+        return true;
+    })};
+}
+
+// The most recent shape's vertices as (x, y) pairs.
+using Vertices = std::vector<std::pair<int, int>>;
+inline Vertices lastVertices() {
+    Vertices vertices;
+    for (int k = 0; k < app.lastVertexCount; ++k)
+        vertices.emplace_back(app.lastVertices[k].x, app.lastVertices[k].y);
+    return vertices;
+}
+
 class DrawingTest : public ProgramTest {
   protected:
-    using Steps = std::vector<platform_testing::Step>;
-
     // Runs the program: the picture window is sized first, then the steps
     // run.
     void runDrawing(Steps steps) {
@@ -111,14 +129,5 @@ class DrawingTest : public ProgramTest {
     static Steps then(Steps first, const Steps& more) {
         first.insert(first.end(), more.begin(), more.end());
         return first;
-    }
-
-    // The whole picture, both recordings, rendered as the create commands
-    // render it.
-    static DepthLevels renderedLevels() {
-        return {renderDepthBitmap(640, 480, [](HDC dc) {
-            replayPicture(dc);
-            return true;
-        })};
     }
 };

@@ -23,8 +23,7 @@ TEST_P(SolidProfileTest, EllipseStepsLieAtTheProfilesInsets) {
                         app.edgeLevel = 0;
                         app.centerLevel = 3;
                     }},
-                    then(drag({100, 100}, {300, 300}),
-                         {[&] {
+                    then(drag({100, 100}, {300, 300}), {[&] {
                              const int* in = c.insets;
                              const Changes expected{{100 + in[1], 1}, {100 + in[2], 2},
                                                     {100 + in[3], 3}, {300 - in[3], 2},
@@ -98,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
 // horizontal ridge spans the full width, every step of a vertical one the
 // full height.
 TEST_F(DrawingTest, RidgesRiseTowardTheirMiddleLineOnly) {
-    const Changes across{{100, 1}, {125, 2}, {150, 3}, {175, 4}, {225, 3}, {250, 2}, {275, 1},
-                         {300, 0}};
+    const Changes across{{100, 1}, {125, 2}, {150, 3}, {175, 4},
+                         {225, 3}, {250, 2}, {275, 1}, {300, 0}};
     const Changes alongMiddle{{100, 4}, {300, 0}};
     const Changes alongEdge{{100, 1}, {300, 0}};
     runDrawing(then({[] {
@@ -130,7 +129,8 @@ TEST_F(DrawingTest, PolygonBowlShrinksEachVertexAlongItsRay) {
                     app.centerLevel = 4;
                 },
                 clickAt({320, 40}), clickAt({620, 240}), clickAt({320, 440}), clickAt({20, 240}),
-                clickAt({322, 42}), [] {
+                clickAt({322, 42}),
+                [] {
                     const DepthLevels levels = renderedLevels();
                     EXPECT_EQ(levels.extentAlongRow(240, 1), std::pair(20, 620));
                     EXPECT_EQ(levels.extentAlongRow(240, 2), std::pair(29, 610));
