@@ -85,6 +85,31 @@ const char* checkHeader(const PackedDib& dib) {
     return nullptr;
 }
 
+// The file header, then the DIB as it is, into a replacement of the file.
+bool writeBmpBytes(ReplacementFile& file, const PackedDib& dib) {
+    const std::uint16_t width = static_cast<std::uint16_t>(dibWidth(dib));
+    const std::uint16_t height = static_cast<std::uint16_t>(dibHeight(dib));
+    const int bits = dibBitCount(dib) == 4 ? 4 : 8;
+    const std::uint32_t bitsOffset =
+        static_cast<std::uint32_t>(dibBitsOffset(dib) + kFileHeaderSize);
+    const std::uint32_t fileSize =
+        static_cast<std::uint32_t>(dibRowBytes(width, bits)) * height + bitsOffset;
+    const std::size_t dataSize = fileSize - kFileHeaderSize;
+    if (dataSize > dib.size()) return false;  // a block that does not hold its own rows
+
+    std::uint8_t fileHeader[kFileHeaderSize] = {};
+    putLe16(fileHeader + 0, kTypeBM);      // type
+    putLe32(fileHeader + 2, fileSize);     // file size
+    putLe16(fileHeader + 6, 0);            // reserved
+    putLe16(fileHeader + 8, 0);            // reserved
+    putLe32(fileHeader + 10, bitsOffset);  // bits offset
+    if (!file.write(fileHeader, kFileHeaderSize)) return false;
+    for (std::size_t done = 0; done < dataSize; done += kPiece) {
+        if (!file.write(dib.data() + done, std::min(kPiece, dataSize - done))) return false;
+    }
+    return file.commit();
+}
+
 }  // namespace
 
 DibPtr readBmpFile(const std::string& path, std::string* whyRefused) {
@@ -113,29 +138,10 @@ DibPtr readBmpFile(const std::string& path, std::string* whyRefused) {
 
 int writeBmpFile(HWND owner, const std::string& path, const PackedDib& dib) {
     ReplacementFile file;
-    if (!file.open(path)) {
-        MessageBox(owner, "ファイルがオープンできません。", path.c_str(), MB_ICONEXCLAMATION);
-        return 0;
-    }
-    const std::uint16_t width = static_cast<std::uint16_t>(dibWidth(dib));
-    const std::uint16_t height = static_cast<std::uint16_t>(dibHeight(dib));
-    const int bits = dibBitCount(dib) == 4 ? 4 : 8;
-    const std::uint32_t bitsOffset =
-        static_cast<std::uint32_t>(dibBitsOffset(dib) + kFileHeaderSize);
-    const std::uint32_t fileSize =
-        static_cast<std::uint32_t>(dibRowBytes(width, bits)) * height + bitsOffset;
-    const std::size_t dataSize = fileSize - kFileHeaderSize;
-    if (dataSize > dib.size()) return 0;  // a block that does not hold its own rows
-
-    std::uint8_t fileHeader[kFileHeaderSize] = {};
-    putLe16(fileHeader + 0, kTypeBM);      // type
-    putLe32(fileHeader + 2, fileSize);     // file size
-    putLe16(fileHeader + 6, 0);            // reserved
-    putLe16(fileHeader + 8, 0);            // reserved
-    putLe32(fileHeader + 10, bitsOffset);  // bits offset
-    if (!file.write(fileHeader, kFileHeaderSize)) return 0;
-    for (std::size_t done = 0; done < dataSize; done += kPiece) {
-        if (!file.write(dib.data() + done, std::min(kPiece, dataSize - done))) return 0;
-    }
-    return file.commit() ? 1 : 0;
+    if (file.open(path) && writeBmpBytes(file, dib)) return 1;
+    // A write that fails part-way (a full disk) is reported like a file that
+    // cannot be opened: a silent 0 would leave the user believing the
+    // picture saved. The old file is still there either way.
+    MessageBox(owner, "ファイルがオープンできません。", path.c_str(), MB_ICONEXCLAMATION);
+    return 0;
 }

@@ -12,7 +12,8 @@ DibPtr readBmpFile(const std::string& path, std::string* whyRefused = nullptr);
 
 // Writes dib as a BMP file at path: to a temporary file beside it, renamed
 // over the old file only when every byte was written, so a failed write
-// leaves what was there. Returns 1 on success, 0 on failure; when the file
-// cannot be opened (made) the message "ファイルがオープンできません。" is shown
-// over owner with the path as caption.
+// leaves what was there. Returns 1 on success, 0 on failure; on every
+// failure (the file cannot be made, or a write fails part-way as on a full
+// disk) the message "ファイルがオープンできません。" is shown over owner with
+// the path as caption.
 int writeBmpFile(HWND owner, const std::string& path, const PackedDib& dib);

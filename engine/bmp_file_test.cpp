@@ -201,7 +201,9 @@ TEST_F(BmpFileTest, AFailedWriteKeepsTheOldFile) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(boxes_.empty());
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "ファイルがオープンできません。");
+    EXPECT_EQ(boxes_[0].caption, path);
     EXPECT_EQ(slurp(path), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }

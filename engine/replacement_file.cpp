@@ -1,5 +1,6 @@
 #include "engine/replacement_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,16 @@ std::string resolvedPath(const std::string& path) {
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
+// Renaming over a file needs only its folder's permission; a file the user
+// may not write must not be replaced behind its back, so it is refused the
+// way opening it for writing would refuse it.
+bool mayReplace(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 }  // namespace
 
 ReplacementFile::~ReplacementFile() {
@@ -35,6 +46,7 @@ bool ReplacementFile::open(const std::string& target) {
     discard();
     target_ = resolvedPath(target);
     replacing_ = ::access(target_.c_str(), F_OK) == 0;
+    if (replacing_ && !mayReplace(target_)) return false;
     std::string pattern = target_ + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;

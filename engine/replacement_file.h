@@ -14,7 +14,8 @@ class ReplacementFile {
     ReplacementFile& operator=(const ReplacementFile&) = delete;
     ~ReplacementFile();
 
-    // Makes the temporary file for target; false when it cannot be made.
+    // Makes the temporary file for target; false when it cannot be made or
+    // when target exists but may not be written (read-only, a folder).
     bool open(const std::string& target);
     // The stream to write to (binary mode); null before open().
     std::FILE* stream() const { return stream_; }

@@ -1,0 +1,550 @@
+// Picture files in the running program: the file choosers, the WMF round
+// trip, which files open, BMP saves in both views, the overwrite question and
+// the failure messages.
+#include "picture/picture_files.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "app/tests/program_fixture.h"
+#include "engine/bmp_file.h"
+#include "engine/depth_rendering.h"
+#include "picture/depth_picture.h"
+#include "picture/drawing_test_fixture.h"
+#include "picture/picture_test_support.h"
+
+namespace {
+
+namespace pt = platform_testing;
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr char kWrongFormat[] = "ファイル形式が違います。";
+constexpr char kCannotOpen[] = "ファイルがオープンできません。";
+
+Bytes readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// The picture as the create commands see it: both recordings in a 4-bit
+// bitmap of 320 x 240.
+Bytes renderedPicture() {
+    DibPtr dib = renderDepthBitmap(320, 240, [](HDC dc) {
+        replayPicture(dc);
+        return true;
+    });
+    if (!dib) return {};
+    return Bytes(dib->data(), dib->data() + dib->size());
+}
+
+// Three levels, one of them the most recent shape, with no symmetry that
+// could hide a mirrored or shifted replay.
+void drawSamplePicture() {
+    drawBlock(app.basePicture, 40, 30, 300, 200, levelColor(3));
+    drawBlock(app.basePicture, 100, 120, 620, 460, levelColor(9));
+    drawBlock(app.lastShapePicture, 500, 10, 630, 90, levelColor(15));
+}
+
+// The level a pixel of a 4-bit depth bitmap carries, (x, y) from the top.
+int levelAt(const PackedDib& dib, int x, int y) {
+    const int row = dibHeight(dib) - 1 - y;
+    const std::uint8_t byte = dibBits(dib)[row * dibRowBytes(dibWidth(dib), 4) + x / 2];
+    return 15 - (x % 2 == 0 ? byte >> 4 : byte & 0x0F);
+}
+
+// A BMP file with an info header, a grey-scale colour table of 2^bits
+// entries (none at 24 bits) and every pixel 0.
+Bytes bmpFile(int width, int height, int bits) {
+    const int colors = bits == 24 ? 0 : 1 << bits;
+    const int rowBytes = (width * bits + 31) / 32 * 4;
+    const std::uint32_t offset = 14 + 40 + 4 * colors;
+    const std::uint32_t size = offset + rowBytes * height;
+    Bytes b;
+    auto put = [&b](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    put(0x4D42, 2), put(size, 4), put(0, 4), put(offset, 4);             // file header
+    put(40, 4), put(width, 4), put(height, 4), put(1, 2), put(bits, 2);  // bitmap header
+    put(0, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4);
+    for (int i = 0; i < colors; ++i) {
+        const std::uint8_t grey = static_cast<std::uint8_t>(255 * i / (colors - 1));
+        put(grey | grey << 8 | grey << 16, 4);
+    }
+    b.resize(size, 0);
+    return b;
+}
+
+class PictureFilesTest : public ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        dir = fs::temp_directory_path() / ("vexolt-files-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        pt::setFileChooserResponder(nullptr);
+        fs::remove_all(dir);
+        ProgramTest::TearDown();
+    }
+
+    // The next file chooser is answered with `typed` (nothing: Cancel); the
+    // call is kept for a look at its fields.
+    void answerChooser(std::optional<std::string> typed) {
+        pt::setFileChooserResponder([this, typed](const pt::FileChooserCall& call) {
+            chooserCalls.push_back(call);
+            return typed;
+        });
+    }
+    // Menu command 11, 12 or 13 with the chooser answered by path.
+    void fileCommand(WPARAM command, const fs::path& path) {
+        answerChooser(path.string());
+        SendMessage(app.mainWindow, WM_COMMAND, command, 0);
+        pt::settle();
+    }
+    void answerBoxes(int button) {
+        pt::setMessageBoxResponder([button](const pt::MessageBoxCall&) { return button; });
+    }
+    void expectOneBox(const std::string& text, const fs::path& caption) {
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].text, text);
+        EXPECT_EQ(boxes()[0].caption, caption.string());
+        EXPECT_EQ(boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(boxes()[0].owner, app.pictureWindow);
+    }
+
+    fs::path dir;
+    std::vector<pt::FileChooserCall> chooserCalls;
+};
+
+const Bytes kPlaceableHeader = {
+    0xD7, 0xCD, 0xC6, 0x9A,  // key
+    0x00, 0x00,              // handle
+    0x00, 0x00, 0x00, 0x00,  // bounding box left, top
+    0x80, 0x02, 0xE0, 0x01,  // right 640, bottom 480
+    0x60, 0x00,              // 96 units per inch
+    0x00, 0x00, 0x00, 0x00,  // reserved
+    0x11, 0x54,              // checksum
+};
+
+TEST_F(PictureFilesTest, WmfSavedAndOpenedAgainGivesTheSamePictureWithTheLastShapeMerged) {
+    run({[&] {
+        drawSamplePicture();
+        const Bytes before = renderedPicture();
+        ASSERT_FALSE(before.empty());
+
+        fileCommand(13, dir / "picture");  // the default extension is added
+        ASSERT_EQ(chooserCalls.size(), 1u);
+        EXPECT_TRUE(chooserCalls[0].save);
+        EXPECT_EQ(chooserCalls[0].title, "ＷＭＦ形式でファイルを保存");
+        EXPECT_EQ(chooserCalls[0].filters,
+                  (std::vector<std::pair<std::string, std::string>>{{"Meta Files (*.WMF)", "*.wmf"},
+                                                                    {"All Files (*.*)", "*.*"}}));
+        EXPECT_EQ(chooserCalls[0].filterIndex, 0);
+        EXPECT_EQ(chooserCalls[0].fileName, "");
+        const Bytes saved = readFile(dir / "picture.wmf");
+        ASSERT_GT(saved.size(), 40u);
+        EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 22), kPlaceableHeader);
+        EXPECT_EQ(saved[22], 1);  // the metafile's type
+        EXPECT_EQ(saved[23], 0);
+        EXPECT_EQ(renderedPicture(), before) << "saving changed the picture";
+
+        SendMessage(app.mainWindow, WM_COMMAND, 10, 0);  // a new, empty picture
+        app.lastVertexCount = 3;
+        fileCommand(11, dir / "picture.wmf");
+        ASSERT_EQ(chooserCalls.size(), 2u);
+        EXPECT_FALSE(chooserCalls[1].save);
+        EXPECT_EQ(chooserCalls[1].title, "ＷＭＦ／ＢＭＰ形式のファイルを開く");
+        EXPECT_EQ(chooserCalls[1].filters.size(), 3u);
+        EXPECT_EQ(renderedPicture(), before);
+        EXPECT_EQ(app.lastVertexCount, 0);
+        SendMessage(app.pictureWindow, WM_COMMAND, PicUndo, 0);  // nothing left to undo
+        EXPECT_EQ(renderedPicture(), before) << "the last shape was not merged";
+        EXPECT_TRUE(boxes().empty());
+        EXPECT_EQ(app.viewMode, ViewDepthPicture);
+    }});
+}
+
+// The open chooser starts with the last path chosen; a save chooser empties it.
+TEST_F(PictureFilesTest, OpenChooserStartsWithTheLastPath) {
+    run({[&] {
+        fileCommand(12, dir / "a.bmp");
+        answerChooser(std::nullopt);
+        SendMessage(app.mainWindow, WM_COMMAND, 11, 0);
+        pt::settle();
+        ASSERT_EQ(chooserCalls.size(), 2u);
+        EXPECT_EQ(fs::path(chooserCalls[1].directory) / chooserCalls[1].fileName, dir / "a.bmp");
+        EXPECT_EQ(chooserCalls[0].title, "ＢＭＰ形式でファイルを保存");
+        EXPECT_EQ(chooserCalls[0].filters,
+                  (std::vector<std::pair<std::string, std::string>>{
+                      {"Bitmap Files (*.BMP)", "*.bmp"}, {"All Files (*.*)", "*.*"}}));
+    }});
+}
+
+struct WmfCase {
+    const char* why;
+    Bytes (*make)(const Bytes& placeable);
+    bool opens;
+};
+
+Bytes withoutPlaceableHeader(const Bytes& wmf) {
+    return Bytes(wmf.begin() + 22, wmf.end());
+}
+Bytes withType(Bytes wmf, std::size_t at, std::uint8_t type) {
+    wmf[at] = type;
+    return wmf;
+}
+
+const WmfCase kWmfCases[] = {
+    {"placeable", [](const Bytes& w) { return w; }, true},
+    {"plain, type 1", [](const Bytes& w) { return withoutPlaceableHeader(w); }, true},
+    {"plain, type 2", [](const Bytes& w) { return withType(withoutPlaceableHeader(w), 0, 2); },
+     false},
+    {"placeable, type 2", [](const Bytes& w) { return withType(w, 22, 2); }, false},
+    // Only the first two bytes tell a placeable file; the rest of its header
+    // is not looked at.
+    {"placeable, rest of the header spoilt",
+     [](const Bytes& w) {
+         Bytes spoilt = w;
+         for (int i = 2; i < 22; ++i) spoilt[i] = 0xEE;
+         return spoilt;
+     },
+     true},
+    {"D7 CD and then no metafile", [](const Bytes& w) { return Bytes(w.begin(), w.begin() + 24); },
+     false},
+    {"no bytes", [](const Bytes&) { return Bytes(); }, false},
+};
+
+// A refused file leaves the picture that was there.
+TEST_F(PictureFilesTest, PlainAndPlaceableMetafilesOfType1OpenOthersAreRefused) {
+    run({[&] {
+        drawSamplePicture();
+        fileCommand(13, dir / "sample.wmf");
+        const Bytes sample = renderedPicture();
+        const Bytes saved = readFile(dir / "sample.wmf");
+        for (const WmfCase& c : kWmfCases) {
+            SCOPED_TRACE(c.why);
+            SendMessage(app.pictureWindow, WM_COMMAND, PicNew, 0);
+            drawBlock(app.basePicture, 0, 0, 64, 48, levelColor(6));
+            const Bytes previous = renderedPicture();
+            writeFile(dir / "case.wmf", c.make(saved));
+            pt::clearRecordedMessageBoxes();
+            fileCommand(11, dir / "case.wmf");
+            if (c.opens) {
+                EXPECT_TRUE(boxes().empty());
+                EXPECT_EQ(renderedPicture(), sample);
+            } else {
+                expectOneBox(kWrongFormat, dir / "case.wmf");
+                EXPECT_EQ(renderedPicture(), previous);
+            }
+        }
+    }});
+}
+
+TEST_F(PictureFilesTest, BmpsOfOtherDepthsThan4And8AreRefused) {
+    run({[&] {
+        for (int bits : {1, 24}) {
+            SCOPED_TRACE(bits);
+            writeFile(dir / "deep.bmp", bmpFile(20, 10, bits));
+            pt::clearRecordedMessageBoxes();
+            fileCommand(11, dir / "deep.bmp");
+            expectOneBox(kWrongFormat, dir / "deep.bmp");
+        }
+    }});
+}
+
+// The bitmap fills the logical space and the window takes its size; an
+// 8-bit one is shown but warned about.
+TEST_F(PictureFilesTest, BmpOpensAtItsOwnSizeAnEightBitOneWithTheWarning) {
+    run({[&] {
+        for (int bits : {4, 8}) {
+            SCOPED_TRACE(bits);
+            writeFile(dir / "depth.bmp", bmpFile(200, 150, bits));
+            pt::clearRecordedMessageBoxes();
+            fileCommand(11, dir / "depth.bmp");
+            if (bits == 8) {
+                expectOneBox("１６色画像ファイルではありません。\n３Ｄを作成できません。",
+                             dir / "depth.bmp");
+            } else {
+                EXPECT_TRUE(boxes().empty());
+            }
+            RECT client;
+            GetClientRect(app.pictureWindow, &client);
+            EXPECT_EQ(client.right, 200);
+            EXPECT_EQ(client.bottom, 150);
+            EXPECT_EQ(app.colorCount, 1 << bits);
+            EXPECT_NE(app.depthPalette, nullptr);
+            EXPECT_EQ(app.depthDib, nullptr);
+            // Every pixel is entry 0 of the table, black: the bitmap covers
+            // the whole logical space.
+            PictureBitmap shown(64, 48);
+            replayPicture(shown.dc());
+            EXPECT_EQ(shown.at(0, 0), RGB(0, 0, 0));
+            EXPECT_EQ(shown.at(630, 470), RGB(0, 0, 0));
+        }
+    }});
+}
+
+TEST_F(PictureFilesTest, BmpSavedInTheDepthViewHasTheClientSizeAndTheLastShape) {
+    run({[&] {
+        MoveWindow(app.mainWindow, 0, 0, 500, 420, TRUE);
+        pt::settle();
+        drawSamplePicture();
+        fileCommand(12, dir / "depth");  // the default extension is added
+        DibPtr dib = readBmpFile((dir / "depth.bmp").string());
+        ASSERT_NE(dib, nullptr);
+        EXPECT_EQ(dibWidth(*dib), app.pictureClientWidth);
+        EXPECT_EQ(dibHeight(*dib), app.pictureClientHeight);
+        EXPECT_NE(app.pictureClientWidth, 640);
+        EXPECT_EQ(dibBitCount(*dib), 4);
+        const auto at = [&](int x, int y) {
+            return levelAt(*dib, x * app.pictureClientWidth / 640,
+                           y * app.pictureClientHeight / 480);
+        };
+        EXPECT_EQ(at(50, 40), 3);
+        EXPECT_EQ(at(600, 400), 9);
+        EXPECT_EQ(at(600, 50), 15);  // the most recent shape
+        EXPECT_EQ(at(20, 400), 0);
+        // Saving does not commit: the most recent shape can still be undone.
+        SendMessage(app.pictureWindow, WM_COMMAND, PicUndo, 0);
+        PictureBitmap shown(640, 480);
+        replayPicture(shown.dc());
+        EXPECT_EQ(shown.at(600, 50), RGB(255, 255, 255));
+    }});
+}
+
+TEST_F(PictureFilesTest, BmpSavedInTheStereogramViewIsTheStereogramOrNothing) {
+    run({[&] {
+        SendMessage(app.mainWindow, WM_COMMAND, ViewStereogram, 0);
+        fileCommand(12, dir / "none.bmp");
+        EXPECT_FALSE(fs::exists(dir / "none.bmp"));
+
+        app.stereogramDib = allocDib4(30, 20);
+        dibBits(*app.stereogramDib)[0] = 0x5A;
+        fileCommand(12, dir / "stereo.bmp");
+        DibPtr dib = readBmpFile((dir / "stereo.bmp").string());
+        ASSERT_NE(dib, nullptr);
+        EXPECT_EQ(dibWidth(*dib), 30);
+        EXPECT_EQ(dibHeight(*dib), 20);
+        EXPECT_EQ(dibBitCount(*dib), 4);
+        EXPECT_EQ(dibBits(*dib)[0], 0x5A);
+        EXPECT_TRUE(boxes().empty());
+    }});
+}
+
+TEST_F(PictureFilesTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
+    run({[&] {
+        drawSamplePicture();
+        for (WPARAM command : {12, 13}) {
+            SCOPED_TRACE(command);
+            const fs::path path = dir / (command == 12 ? "old.bmp" : "old.wmf");
+            const Bytes old = {'o', 'l', 'd'};
+            writeFile(path, old);
+
+            answerBoxes(IDCANCEL);
+            pt::clearRecordedMessageBoxes();
+            fileCommand(command, path);
+            ASSERT_EQ(boxes().size(), 1u);
+            EXPECT_EQ(boxes()[0].text, "同名のファイルがあります。\n上書きしますか？");
+            EXPECT_EQ(boxes()[0].caption, path.string());
+            EXPECT_EQ(boxes()[0].flags, MB_OKCANCEL);
+            EXPECT_EQ(readFile(path), old);
+
+            answerBoxes(IDOK);
+            fileCommand(command, path);
+            const Bytes replaced = readFile(path);
+            ASSERT_GT(replaced.size(), 22u);
+            EXPECT_EQ(replaced[0], command == 12 ? 'B' : 0xD7);
+        }
+    }});
+}
+
+TEST_F(PictureFilesTest, FilesThatCannotBeOpenedAreReported) {
+    run({[&] {
+        drawSamplePicture();
+        const Bytes before = renderedPicture();
+        fileCommand(11, dir / "missing.wmf");
+        expectOneBox(kCannotOpen, dir / "missing.wmf");
+        EXPECT_EQ(renderedPicture(), before);
+
+        pt::clearRecordedMessageBoxes();
+        fileCommand(13, dir / "no such folder" / "x.wmf");
+        expectOneBox(kCannotOpen, dir / "no such folder" / "x.wmf");
+
+        pt::clearRecordedMessageBoxes();
+        fileCommand(12, dir / "no such folder" / "x.bmp");
+        expectOneBox(kCannotOpen, dir / "no such folder" / "x.bmp");
+        EXPECT_EQ(renderedPicture(), before);
+    }});
+}
+
+// libwmf (Debian libwmf-bin) reads a saved picture and finds its shapes in
+// their colours.
+TEST_F(PictureFilesTest, SavedWmfOpensInLibwmf) {
+    if (!fs::exists("/usr/bin/wmf2svg")) GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
+    run({[&] {
+        drawSamplePicture();
+        fileCommand(13, dir / "shapes.wmf");
+    }});
+    const fs::path svg = dir / "shapes.svg";
+    const std::string command =
+        "/usr/bin/wmf2svg -o '" + svg.string() + "' '" + (dir / "shapes.wmf").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const Bytes text = readFile(svg);
+    const std::string content(text.begin(), text.end());
+    // The three rectangles, in the order they were drawn, in their levels'
+    // colours (libwmf names them).
+    std::size_t at = 0;
+    for (const char* fill : {"fill:blue", "fill:teal", "fill:black"}) {
+        at = content.find("<rect", at);
+        ASSERT_NE(at, std::string::npos) << fill;
+        const std::size_t end = content.find("/>", at);
+        EXPECT_NE(content.substr(at, end - at).find(fill), std::string::npos) << fill;
+        at = end;
+    }
+    EXPECT_EQ(content.find("<rect", at), std::string::npos);
+}
+
+// --- The sample pictures of data/samples ------------------------------------
+//
+// They are drawn with the editor itself: the mouse drags and clicks in the
+// picture window, Dtxt is answered by typing, and PicSaveWmf writes them.
+// To make them again after a change of the editor, run
+//   build/picture/picture_tests --gtest_also_run_disabled_tests \
+//       --gtest_filter='SamplePictures.DISABLED_DrawAndSaveThem'
+// and commit the files that changed.
+
+const fs::path kSamples = fs::path(VEXOLT_SOURCE_DIR) / "data" / "samples";
+
+class SamplePictures : public DrawingTest {
+  protected:
+    // The settings of the shapes that follow.
+    static platform_testing::Step use(Tool tool, int edge, int center,
+                                      SolidProfile profile = ProfileBowl, int donut = 0) {
+        return [=] {
+            app.currentTool = tool;
+            app.edgeLevel = static_cast<std::int16_t>(edge);
+            app.centerLevel = static_cast<std::int16_t>(center);
+            app.profile = profile;
+            app.donutWidth = static_cast<std::int16_t>(donut);
+        };
+    }
+    // A polygon of the clicked vertices, closed on its first one.
+    static Steps polygon(std::vector<POINT> vertices) {
+        const POINT first = vertices.front();
+        Steps steps{[first] {
+                        pt::mouseMove(app.pictureWindow, first.x, first.y);
+                        pt::mouseDown(app.pictureWindow, first.x, first.y);
+                    },
+                    [first] { pt::mouseUp(app.pictureWindow, first.x, first.y); }};
+        for (std::size_t i = 1; i < vertices.size(); ++i) steps.push_back(clickAt(vertices[i]));
+        steps.push_back(clickAt({first.x + 1, first.y + 1}));
+        return steps;
+    }
+    static Steps picture(const char* name, std::vector<Steps> shapes) {
+        Steps steps{[] { SendMessage(app.mainWindow, WM_COMMAND, 10, 0); }};
+        for (const Steps& shape : shapes) steps = then(steps, shape);
+        steps.push_back([name] {
+            pt::setFileChooserResponder([name](const pt::FileChooserCall&) {
+                return std::optional<std::string>((kSamples / name).string());
+            });
+            SendMessage(app.mainWindow, WM_COMMAND, 13, 0);
+            pt::settle();
+            pt::setFileChooserResponder(nullptr);
+        });
+        return steps;
+    }
+};
+
+TEST_F(SamplePictures, DISABLED_DrawAndSaveThem) {
+    pt::setDialogResponder([](HWND, const std::string&) {
+        pt::commitInputMethodText("立体");
+        pt::typeText("3D");
+        pt::settle();
+        pt::pressKey(VK_RETURN);
+    });
+    const Steps face = picture("face.wmf", {{use(ToolEllipse, 1, 7)},
+                                            drag({120, 40}, {520, 460}),
+                                            {use(ToolEllipse, 8, 11)},
+                                            drag({220, 170}, {290, 230}),
+                                            drag({350, 170}, {420, 230}),
+                                            {use(ToolPolygon, 8, 12, ProfilePyramid)},
+                                            polygon({{320, 220}, {290, 310}, {350, 310}}),
+                                            {use(ToolHorizontalRidge, 8, 11)},
+                                            drag({250, 350}, {390, 390})});
+    const Steps text = picture("text.wmf", {{use(ToolRectangle, 2, 2)},
+                                            drag({40, 60}, {600, 420}),
+                                            {use(ToolText, 12, 12)},
+                                            drag({80, 140}, {560, 340})});
+    const Steps domes = picture("domes.wmf", {{use(ToolEllipse, 1, 5)},
+                                              drag({80, 40}, {560, 440}),
+                                              {use(ToolEllipse, 6, 10)},
+                                              drag({180, 120}, {460, 360}),
+                                              {use(ToolEllipse, 11, 15)},
+                                              drag({250, 180}, {390, 300})});
+    const Steps ring = picture(
+        "ring.wmf", {{use(ToolEllipse, 1, 15, ProfileBowl, 6)}, drag({100, 40}, {540, 440})});
+    runDrawing(then(then(face, text), then(domes, ring)));
+    pt::setDialogResponder(nullptr);
+}
+
+// The committed samples open as depth pictures with the levels they were
+// drawn with.
+TEST_F(SamplePictures, OpenWithTheirLevels) {
+    struct Probe {
+        const char* file;
+        int x, y, level;
+    };
+    const Probe probes[] = {
+        {"face.wmf", 255, 200, 11},   // the centre of the left eye
+        {"face.wmf", 320, 41, 1},     // the top of the head's outline
+        {"face.wmf", 30, 240, 0},     // beside the head
+        {"text.wmf", 50, 70, 2},      // the flat ground
+        {"domes.wmf", 320, 240, 15},  // the top of the innermost dome
+        {"domes.wmf", 81, 240, 1},    // the outline of the outermost one
+        {"ring.wmf", 320, 240, 0},    // the hole
+        {"ring.wmf", 160, 240, 15},   // the crest of the ring
+    };
+    runDrawing({[&] {
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(p.file);
+            pt::setFileChooserResponder([&](const pt::FileChooserCall&) {
+                return std::optional<std::string>((kSamples / p.file).string());
+            });
+            SendMessage(app.mainWindow, WM_COMMAND, 11, 0);
+            pt::settle();
+            EXPECT_TRUE(boxes().empty());
+            EXPECT_EQ(renderedLevels().at(p.x, p.y), p.level) << p.x << ", " << p.y;
+        }
+        pt::setFileChooserResponder(nullptr);
+    }});
+}
+
+TEST_F(SamplePictures, TextSampleHoldsItsLetters) {
+    runDrawing({[] {
+        pt::setFileChooserResponder([](const pt::FileChooserCall&) {
+            return std::optional<std::string>((kSamples / "text.wmf").string());
+        });
+        SendMessage(app.mainWindow, WM_COMMAND, 11, 0);
+        pt::settle();
+        pt::setFileChooserResponder(nullptr);
+        const DepthLevels levels = renderedLevels();
+        int letters = 0;
+        for (int y = 140; y < 340; ++y)
+            for (int x = 80; x < 560; ++x) letters += levels.at(x, y) == 12;
+        EXPECT_GT(letters, 5000);
+    }});
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/tests/program_fixture.h"
 #include "picture/depth_picture.h"
+#include "picture/drawing_test_fixture.h"
 #include "picture/picture_test_support.h"
 
 namespace {
@@ -192,6 +193,39 @@ TEST_F(TextToolTest, FontCommandTakesTheChoiceAndCancelChangesNothing) {
         EXPECT_EQ(app.textFont.lfCharSet, ANSI_CHARSET);
         pt::setFontChooserResponder(nullptr);
     }});
+}
+
+// The whole tool: a text area dragged with the mouse, "ABC" typed into Dtxt
+// and the dialog left with Esc, which still draws the text.
+class TextDragTest : public DrawingTest {};
+
+TEST_F(TextDragTest, EscInDtxtStillDrawsTheTypedText) {
+    pt::setDialogResponder([](HWND, const std::string& name) {
+        EXPECT_EQ(name, "Dtxt");
+        pt::typeText("ABC");
+        pt::settle();
+        pt::pressKey(VK_ESCAPE);
+    });
+    runDrawing(then({[] {
+                        app.currentTool = ToolText;
+                        app.edgeLevel = 12;
+                    }},
+                    then(drag({100, 100}, {400, 200}), {[] {
+                             EXPECT_EQ(app.textBuffer, "ABC");
+                             EXPECT_EQ(app.lastKind, ToolText);
+                             const DepthLevels levels = renderedLevels();
+                             int inside = 0, outside = 0;
+                             for (int y = 0; y < 480; ++y)
+                                 for (int x = 0; x < 640; ++x) {
+                                     if (levels.at(x, y) == 0) continue;
+                                     EXPECT_EQ(levels.at(x, y), 12);
+                                     const bool inArea = x >= 100 && x < 400 && y >= 100 && y < 200;
+                                     (inArea ? inside : outside) += 1;
+                                 }
+                             EXPECT_GT(inside, 1000);
+                             EXPECT_EQ(outside, 0);
+                         }})));
+    pt::setDialogResponder(nullptr);
 }
 
 }  // namespace
