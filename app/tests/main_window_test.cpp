@@ -216,3 +216,17 @@ TEST_F(ProgramTest, ExitClosesBothWindowsAndEndsTheLoopWithZero) {
 }
 
 }  // namespace
+
+// The offscreen window system, like a window manager, puts a frame around a
+// top-level window: client positions must be measured from the client
+// area, or clicks near its top-left corner land on the frame.
+TEST_F(ProgramTest, ClicksOnTheFirstPixelsOfTheClientAreaReachTheStrip) {
+    for (POINT p : {POINT{0, 0}, POINT{0, 5}, POINT{5, 0}, POINT{1, 1}}) {
+        run({[&] {
+            app.currentTool = ToolRectangle;
+            platform_testing::click(app.mainWindow, p.x, p.y);
+            platform_testing::settle();
+            EXPECT_EQ(app.currentTool, ToolEllipse) << p.x << "," << p.y;
+        }});
+    }
+}

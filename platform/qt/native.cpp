@@ -669,9 +669,9 @@ POINT clientOrigin(HWND window) {
     if (!e) return {0, 0};
     int border = 0;
     if (auto* c = dynamic_cast<ClientWidget*>(e->client)) border = c->border();
-    QWidget* top = e->client->window();
-    QPoint inTop = e->client->mapTo(top, QPoint(border, border));
-    QPoint origin = top->pos() + inTop;
+    // Through the widget's own mapping: a top-level widget's pos() is that of
+    // its frame, which window decorations put elsewhere than its contents.
+    QPoint origin = e->client->mapToGlobal(QPoint(border, border));
     return {origin.x(), origin.y()};
 }
 
