@@ -134,9 +134,16 @@ HMETAFILE loadMetafile(HWND window) {
     }
     // The type word was read already; the copy starts with it.
     const std::string body = std::string("\x01\x00", 2) + readRest(in.get());
-    const bool written = std::fwrite(body.data(), 1, body.size(), temp.get()) == body.size();
-    temp.reset();
-    HMETAFILE metafile = written ? GetMetaFile(app.tempFileName.c_str()) : nullptr;
+    bool written = std::fwrite(body.data(), 1, body.size(), temp.get()) == body.size();
+    written = std::fclose(temp.release()) == 0 && written;
+    // A copy cut short (a full disk) is the scratch file's failure, not the
+    // picture file's: a truncated copy would open as half a picture.
+    if (!written) {
+        removeTempFile();
+        report(window, kCannotOpen, app.tempFileName);
+        return nullptr;
+    }
+    HMETAFILE metafile = GetMetaFile(app.tempFileName.c_str());
     removeTempFile();
     if (!metafile) report(window, kWrongFormat, fileName());
     return metafile;
@@ -260,6 +267,9 @@ void savePictureWmf(HWND window) {
     const std::optional<std::string> metafile = recordPictureMetafile(window);
     if (!metafile) return;
     const auto header = placeableHeader();
-    if (out.write(header.data(), header.size()) && out.write(metafile->data(), metafile->size()))
-        out.commit();
+    // A write that fails part-way (a full disk) is reported like an output
+    // that cannot be opened; the old file stays as it was.
+    if (!out.write(header.data(), header.size()) ||
+        !out.write(metafile->data(), metafile->size()) || !out.commit())
+        report(window, kCannotOpen, fileName());
 }
