@@ -123,6 +123,43 @@ std::vector<std::vector<POINT>> recordedPolylines() {
     return polylines;
 }
 
+struct PlacementCase {
+    const char* name;
+    POINT from, to;
+    Vertices placed;
+};
+
+class TemplatePlacementTest : public DrawingTest,
+                              public ::testing::WithParamInterface<PlacementCase> {};
+
+// The template (0, 0) (100, 0) (50, 50) fills the rectangle from the press to
+// the release; dragged up and to the left it comes out mirrored.
+TEST_P(TemplatePlacementTest, TemplateFillsTheDraggedRectangle) {
+    const PlacementCase c = GetParam();
+    runDrawing(then({[] {
+                        useFlatTool(ToolOtherPolygon, 7);
+                        PolygonTemplate& t = app.polygonTemplate;
+                        t.templateVertices[0] = {0, 0};
+                        t.templateVertices[1] = {100, 0};
+                        t.templateVertices[2] = {50, 50};
+                        t.templateVertexCount = 3;
+                        t.templateWidth = 100;
+                        t.templateHeight = 50;
+                    }},
+                    then(drag(c.from, c.to), {[&] {
+                             EXPECT_EQ(lastVertices(), c.placed);
+                             EXPECT_EQ(app.lastKind, ToolOtherPolygon);
+                             EXPECT_EQ(renderedLevels().at(200, 150), 7);
+                         }})));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothDirections, TemplatePlacementTest,
+    ::testing::Values(
+        PlacementCase{"DownRight", {100, 100}, {300, 200}, {{100, 100}, {300, 100}, {200, 200}}},
+        PlacementCase{"UpLeft", {300, 200}, {100, 100}, {{300, 200}, {100, 200}, {200, 100}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // 250 points (the press and 249 moves) are recorded as runs of 100, 100 and
 // 52 points, each run after the first starting where the one before ended.
 TEST_F(DrawingTest, FreehandStrokeIsRecordedInRunsOfAtMost100Points) {

@@ -145,6 +145,8 @@ HMETAFILE loadMetafile(HWND window) {
     }
     HMETAFILE metafile = GetMetaFile(app.tempFileName.c_str());
     removeTempFile();
+    // A file that says it is a metafile but is none is refused, and the
+    // picture on screen stays, rather than being emptied without a word.
     if (!metafile) report(window, kWrongFormat, fileName());
     return metafile;
 }
