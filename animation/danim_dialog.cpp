@@ -1,6 +1,7 @@
 #include "animation/danim_dialog.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "animation/palette_animation.h"
 #include "app/app_state.h"
@@ -23,8 +24,9 @@ void onInitDialog(HWND dialog) {
     SetScrollPos(bar, SB_CTL, app.rotationSpeed, FALSE);
 }
 
-// The speed a scroll action asks for, or -1 for the codes that change nothing.
-int speedAfterScroll(WORD code, int thumb) {
+// The speed a scroll action asks for, before clamping (so it may lie below
+// 0); nothing for the codes that change nothing.
+std::optional<int> speedAfterScroll(WORD code, int thumb) {
     switch (code) {
         case SB_LINEUP: return app.rotationSpeed - 1;
         case SB_LINEDOWN: return app.rotationSpeed + 1;
@@ -34,15 +36,15 @@ int speedAfterScroll(WORD code, int thumb) {
         case SB_THUMBTRACK: return thumb;
         case SB_TOP: return 0;
         case SB_BOTTOM: return kSlowestSpeed;
-        default: return -1;
+        default: return std::nullopt;
     }
 }
 
 // A running animation follows the bar at once: the tick re-arms its timer.
 void onScroll(HWND dialog, WPARAM wParam) {
-    int speed = speedAfterScroll(LOWORD(wParam), HIWORD(wParam));
-    if (speed == -1) return;
-    app.rotationSpeed = static_cast<std::int16_t>(std::clamp(speed, 0, kSlowestSpeed));
+    std::optional<int> speed = speedAfterScroll(LOWORD(wParam), HIWORD(wParam));
+    if (!speed) return;
+    app.rotationSpeed = static_cast<std::int16_t>(std::clamp(*speed, 0, kSlowestSpeed));
     SetScrollPos(GetDlgItem(dialog, kSpeedBar), SB_CTL, app.rotationSpeed, TRUE);
     SetDlgItemInt(dialog, kSpeedNumber, app.rotationSpeed, FALSE);
     applyRotationSpeed();

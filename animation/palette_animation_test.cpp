@@ -323,8 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, SpeedBarTest,
     ::testing::Values(ScrollCase{SB_LINEUP, 100, 0, 99}, ScrollCase{SB_LINEDOWN, 100, 0, 101},
                       ScrollCase{SB_PAGEUP, 100, 0, 90}, ScrollCase{SB_PAGEDOWN, 100, 0, 110},
-                      ScrollCase{SB_PAGEUP, 5, 0, 0}, ScrollCase{SB_PAGEDOWN, 295, 0, 300},
-                      ScrollCase{SB_THUMBTRACK, 100, 42, 42},
+                      ScrollCase{SB_PAGEUP, 5, 0, 0}, ScrollCase{SB_PAGEUP, 9, 0, 0},
+                      ScrollCase{SB_PAGEDOWN, 295, 0, 300}, ScrollCase{SB_THUMBTRACK, 100, 42, 42},
                       ScrollCase{SB_THUMBPOSITION, 100, 250, 250}, ScrollCase{SB_TOP, 120, 0, 0},
                       ScrollCase{SB_BOTTOM, 120, 0, 300}));
 
