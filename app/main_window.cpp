@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -31,7 +32,7 @@ constexpr char kSettingsFile[] = "/vexolw.cfg";
 // the program was started in, not beside the executable. Without one they
 // are taken from the root, and the help command has no viewer to start.
 void buildPaths() {
-    char directory[260];
+    char directory[PATH_MAX];  // not the old 260 bytes: Linux paths run longer
     if (GetCurrentDirectory(sizeof directory, directory) == 0) directory[0] = '\0';
     app.helpCommand = directory[0] ? "winhelp " : "";
     app.helpCommand += directory;

@@ -190,6 +190,24 @@ TEST_F(ProgramTest, StartValuesOfPathsFontAndEditor) {
     }});
 }
 
+// A working directory deeper than the 259 bytes of old paths is still the
+// one the settings file and help page are looked for in, not the root.
+TEST_F(ProgramTest, ADeepWorkingDirectoryIsKeptInThePaths) {
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::path deep = std::filesystem::temp_directory_path() /
+                                 ("vexolw-" + std::to_string(getpid())) / std::string(200, 'd') /
+                                 std::string(200, 'e');
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
+    std::string here = std::filesystem::current_path().string();
+    run({[&] {
+        EXPECT_EQ(app.settingsPath, here + "/vexolw.cfg");
+        EXPECT_EQ(app.helpCommand, "winhelp " + here + "/help/vexolw.hlp");
+    }});
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(deep.parent_path().parent_path());
+}
+
 // The shipped help page sits in data/help, where the program, started in
 // data/, finds it.
 TEST_F(ProgramTest, F1OpensTheShippedHelpPage) {
