@@ -9,8 +9,11 @@ void runDconfDialog(HWND mainWindow);
 // The palette animation dialog and the start or stop it asks for,
 // animation/palette_animation.cpp.
 void runPaletteAnimationCommand(HWND mainWindow);
-// The file choosers of the picture files, app/file_dialogs.cpp; true when a
-// name was chosen (into app.fileName).
+// The one file-dialog record the three choosers share, set up when the main
+// window is created, and the file choosers of the picture files
+// (app/file_dialogs.cpp); a chooser is true when a name was chosen (into
+// app.fileName).
+void setUpFileDialog(HWND mainWindow);
 bool chooseFileToOpen(HWND mainWindow);
 bool chooseBmpFileToSave(HWND mainWindow);
 bool chooseWmfFileToSave(HWND mainWindow);

@@ -25,6 +25,19 @@ bool chooseFileToSave(const char* title, const char* filter, const char* extensi
 
 }  // namespace
 
+void setUpFileDialog(HWND window) {
+    app.fileDialog = {};
+    app.fileDialog.lStructSize = 72;
+    app.fileDialog.hwndOwner = window;
+    app.fileDialog.lpstrFilter = kOpenFilter;
+    app.fileDialog.lpstrFile = app.fileName.data();
+    app.fileDialog.nMaxFile = app.fileName.size();
+    app.fileDialog.lpstrFileTitle = app.fileTitle.data();
+    app.fileDialog.nMaxFileTitle = app.fileTitle.size();
+    app.fileDialog.Flags = OFN_HIDEREADONLY;
+    app.fileDialog.lpstrDefExt = "bmp";
+}
+
 bool chooseFileToOpen(HWND) {
     app.fileDialog.lpstrTitle = "ＷＭＦ／ＢＭＰ形式のファイルを開く";
     app.fileDialog.lpstrFilter = kOpenFilter;

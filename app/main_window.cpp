@@ -21,9 +21,6 @@ namespace {
 constexpr int kStripRowsPerClient = 22;
 constexpr int kStripColumns = 32;
 
-constexpr char kOpenFileFilter[] =
-    "Meta Files (*.WMF)\0*.wmf\0Bitmap Files (*.BMP)\0*.bmp\0All Files (*.*)\0*.*\0";
-
 // The help viewer shows the page help/vexolw.html that stands for this file.
 constexpr char kHelpFile[] = "/help/vexolw.hlp";
 constexpr char kSettingsFile[] = "/vexolw.cfg";
@@ -44,19 +41,6 @@ void setUpTextFont() {
     GetObject(GetStockObject(SYSTEM_FONT), sizeof app.textFont, &app.textFont);
     std::snprintf(app.textFont.lfFaceName, LF_FACESIZE, "%s", "ＭＳ ゴシック");
     app.textFont.lfWeight = FW_BOLD;
-}
-
-void setUpFileDialog(HWND window) {
-    app.fileDialog = {};
-    app.fileDialog.lStructSize = 72;
-    app.fileDialog.hwndOwner = window;
-    app.fileDialog.lpstrFilter = kOpenFileFilter;
-    app.fileDialog.lpstrFile = app.fileName.data();
-    app.fileDialog.nMaxFile = app.fileName.size();
-    app.fileDialog.lpstrFileTitle = app.fileTitle.data();
-    app.fileDialog.nMaxFileTitle = app.fileTitle.size();
-    app.fileDialog.Flags = OFN_HIDEREADONLY;
-    app.fileDialog.lpstrDefExt = "bmp";
 }
 
 // Palette animation and the full colour range need a 256-colour display; a
