@@ -58,7 +58,8 @@ constexpr UINT ANIMATION_TIMER = 1;
 constexpr int kLogicalWidth = 640;
 constexpr int kLogicalHeight = 480;
 constexpr int kMaxVertices = 100;
-constexpr int kTextBufferBytes = 100;  // at most 99 Shift-JIS bytes and a NUL
+constexpr int kTextBufferBytes = 100;
+constexpr std::size_t kMaxPathBytes = 4096;  // at most 99 Shift-JIS bytes and a NUL
 
 struct LogicalRect {
     std::int16_t left, top, right, bottom;
@@ -111,7 +112,8 @@ struct AppState {
     // Files and paths.
     std::string settingsPath;
     std::string helpCommand;
-    std::array<char, 260> fileName{};  // the file dialogs' buffer (nMaxFile 260)
+    // The file dialogs' buffer: room for any Linux path, not the old 260 bytes.
+    std::array<char, kMaxPathBytes> fileName{};
     std::array<char, 512> fileTitle{};
     std::string tempFileName;
     OPENFILENAME fileDialog{};

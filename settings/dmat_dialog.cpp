@@ -26,7 +26,7 @@ constexpr char kTextureFilter[] = "Bitmap Files (*.BMP)\0*.bmp\0All Files (*.*)\
 
 // The chosen texture's path and the chooser that fills it; kept for the
 // whole run so that the chooser opens on the last choice.
-std::array<char, 260> textureFileName{};
+std::array<char, kMaxPathBytes> textureFileName{};
 std::array<char, 512> textureFileTitle{};
 OPENFILENAME textureFileDialog{};
 HWND previewWindow = nullptr;

@@ -174,7 +174,7 @@ TEST_F(ProgramTest, StartValuesOfPathsFontAndEditor) {
         EXPECT_EQ(app.textFont.lfWeight, 700);
         EXPECT_EQ(app.fileDialog.lStructSize, 72u);
         EXPECT_EQ(app.fileDialog.hwndOwner, app.mainWindow);
-        EXPECT_EQ(app.fileDialog.nMaxFile, 260u);
+        EXPECT_EQ(app.fileDialog.nMaxFile, kMaxPathBytes);  // any Linux path, not 260 bytes
         EXPECT_STREQ(app.fileDialog.lpstrDefExt, "bmp");
         EXPECT_EQ(app.fileDialog.Flags, OFN_HIDEREADONLY);
         EXPECT_EQ(app.edgeLevel, 1);
