@@ -119,10 +119,16 @@ int buttonNumber(Qt::MouseButton button) {
     }
 }
 
-NativeEvent mouseEvent(HWND window, NativeEvent::Kind kind, const QMouseEvent* e) {
+// An event of a kind about a window; the other fields are filled by the caller.
+NativeEvent eventOf(NativeEvent::Kind kind, HWND window) {
     NativeEvent ev;
     ev.kind = kind;
     ev.window = window;
+    return ev;
+}
+
+NativeEvent mouseEvent(HWND window, NativeEvent::Kind kind, const QMouseEvent* e) {
+    NativeEvent ev = eventOf(kind, window);
     QPoint global = e->globalPosition().toPoint();
     ev.screen = {global.x(), global.y()};
     ev.button = buttonNumber(e->button());
@@ -131,9 +137,7 @@ NativeEvent mouseEvent(HWND window, NativeEvent::Kind kind, const QMouseEvent* e
 }
 
 NativeEvent keyEvent(HWND window, const QKeyEvent* e, bool press) {
-    NativeEvent ev;
-    ev.kind = NativeEvent::Kind::Key;
-    ev.window = window;
+    NativeEvent ev = eventOf(NativeEvent::Kind::Key, window);
     ev.press = press;
     ev.autoRepeat = e->isAutoRepeat();
     ev.virtualKey = virtualKeyOf(e->key());
@@ -191,25 +195,17 @@ class ClientWidget : public QWidget {
     void keyPressEvent(QKeyEvent* e) override { pushEvent(keyEvent(window_, e, true)); }
     void keyReleaseEvent(QKeyEvent* e) override { pushEvent(keyEvent(window_, e, false)); }
     void focusInEvent(QFocusEvent*) override {
-        NativeEvent ev;
-        ev.kind = NativeEvent::Kind::FocusIn;
-        ev.window = window_;
-        pushEvent(ev);
+        pushEvent(eventOf(NativeEvent::Kind::FocusIn, window_));
     }
     void resizeEvent(QResizeEvent*) override {
-        NativeEvent ev;
-        ev.kind = NativeEvent::Kind::Resized;
-        ev.window = window_;
+        NativeEvent ev = eventOf(NativeEvent::Kind::Resized, window_);
         ev.width = std::max(0, width() - 2 * border_);
         ev.height = std::max(0, height() - 2 * border_);
         pushEvent(ev);
     }
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
-        NativeEvent ev;
-        ev.kind = NativeEvent::Kind::CloseRequested;
-        ev.window = window_;
-        pushEvent(ev);
+        pushEvent(eventOf(NativeEvent::Kind::CloseRequested, window_));
     }
     // Tab belongs to the program in our own windows.
     bool focusNextPrevChild(bool) override { return false; }
@@ -239,18 +235,10 @@ class FrameWidget : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent*) override { layoutParts(); }
-    void moveEvent(QMoveEvent*) override {
-        NativeEvent ev;
-        ev.kind = NativeEvent::Kind::Moved;
-        ev.window = window_;
-        pushEvent(ev);
-    }
+    void moveEvent(QMoveEvent*) override { pushEvent(eventOf(NativeEvent::Kind::Moved, window_)); }
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
-        NativeEvent ev;
-        ev.kind = NativeEvent::Kind::CloseRequested;
-        ev.window = window_;
-        pushEvent(ev);
+        pushEvent(eventOf(NativeEvent::Kind::CloseRequested, window_));
     }
 
   private:
@@ -270,17 +258,9 @@ class DialogWidget : public QWidget {
     void keyPressEvent(QKeyEvent* e) override { pushEvent(keyEvent(window_, e, true)); }
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
-        NativeEvent ev;
-        ev.kind = NativeEvent::Kind::CloseRequested;
-        ev.window = window_;
-        pushEvent(ev);
+        pushEvent(eventOf(NativeEvent::Kind::CloseRequested, window_));
     }
-    void moveEvent(QMoveEvent*) override {
-        NativeEvent ev;
-        ev.kind = NativeEvent::Kind::Moved;
-        ev.window = window_;
-        pushEvent(ev);
-    }
+    void moveEvent(QMoveEvent*) override { pushEvent(eventOf(NativeEvent::Kind::Moved, window_)); }
 
   private:
     HWND window_;
@@ -317,9 +297,7 @@ QWidget* parentClient(HWND parent) {
 
 void pushSimple(NativeEvent::Kind kind, HWND window, int code = 0, int value = 0,
                 std::string text = {}) {
-    NativeEvent ev;
-    ev.kind = kind;
-    ev.window = window;
+    NativeEvent ev = eventOf(kind, window);
     ev.code = code;
     ev.value = value;
     ev.text = std::move(text);
@@ -513,10 +491,7 @@ void createChild(const WidgetSetup& setup, Entry& entry) {
 void onFocusChanged(QWidget*, QWidget* now) {
     HWND window = windowOf(now);
     if (!window) return;
-    NativeEvent ev;
-    ev.kind = NativeEvent::Kind::FocusIn;
-    ev.window = window;
-    pushEvent(ev);
+    pushEvent(eventOf(NativeEvent::Kind::FocusIn, window));
 }
 
 // Qt wants a runtime directory of the user's own: /tmp/vexolt-runtime-UID,
@@ -781,9 +756,7 @@ void setMenu(HWND window, const std::vector<MenuPopupSetup>& popups) {
             UINT id = item.id;
             QObject::connect(action, &QAction::triggered, action, [window, id, action] {
                 action->setChecked(!action->isChecked());  // checks are the program's
-                NativeEvent ev;
-                ev.kind = NativeEvent::Kind::MenuCommand;
-                ev.window = window;
+                NativeEvent ev = eventOf(NativeEvent::Kind::MenuCommand, window);
                 ev.id = id;
                 pushEvent(ev);
             });
