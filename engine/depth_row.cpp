@@ -8,16 +8,14 @@
 
 PartnerRow::PartnerRow(int width, int sourceWidth)
     : width(width),
-      sourcePixel(width),
+      firstColumn(sourceWidth + 1),
       depth(width),
       partner(width),
       targetDepth(width),
       sourceDepth(width),
       link(width) {
-    for (int p = 0; p < sourceWidth; ++p) {
-        const int first = p * width / sourceWidth, end = (p + 1) * width / sourceWidth;
-        std::fill(sourcePixel.begin() + first, sourcePixel.begin() + end, p);
-    }
+    if (sourceWidth <= 0) return;  // no source row: every column keeps shift 0
+    for (int p = 0; p <= sourceWidth; ++p) firstColumn[p] = p * width / sourceWidth;
 }
 
 bool depthBitmapCovers(const PackedDib& depth, int ws, int hs) {
@@ -33,8 +31,11 @@ const std::uint8_t* depthBitmapRow(const PackedDib& depth, int ws, int s) {
 void spreadDepthRow(PartnerRow& row, const std::uint8_t* source, int m) {
     int shiftOfValue[16];
     for (int v = 0; v < 16; ++v) shiftOfValue[v] = m * (15 - v);
-    for (int x = 0; x < row.width; ++x) {
-        row.depth[x] = shiftOfValue[nibbleAt(source, row.sourcePixel[x])];
+    const int sourceWidth = static_cast<int>(row.firstColumn.size()) - 1;
+    int* depth = row.depth.data();
+    for (int p = 0; p < sourceWidth; ++p) {
+        std::fill(depth + row.firstColumn[p], depth + row.firstColumn[p + 1],
+                  shiftOfValue[nibbleAt(source, p)]);
     }
 }
 

@@ -22,9 +22,9 @@ struct PartnerRow {
     PartnerRow(int width, int sourceWidth);
 
     int width;
-    // The source pixel each column shows: the columns from (p * width) /
-    // sourceWidth up to ((p + 1) * width) / sourceWidth - 1 show pixel p.
-    std::vector<int> sourcePixel;
+    // The columns each source pixel shows: pixel p shows the columns from
+    // firstColumn[p] = (p * width) / sourceWidth up to firstColumn[p + 1] - 1.
+    std::vector<int> firstColumn;
     std::vector<int> depth;    // shift of each output column
     std::vector<int> partner;  // 0: none
     // Link building: the nearest shift seen at each column as target and as
