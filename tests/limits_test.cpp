@@ -95,10 +95,11 @@ TEST_F(LimitsTest, BmpHeaderSizes) {
         const DibPtr dib = readBmpFile(file("limit.bmp", row.file), &why);
         EXPECT_EQ(dib != nullptr, row.accepted) << row.why << ": " << why;
         // Whatever the reader takes, the drawing layer draws.
-        if (dib)
+        if (dib) {
             EXPECT_TRUE(renderDepthBitmap(8, 6, [&](HDC dc) {
                 return drawDibOverLogicalSpace(dc, *dib);
             })) << row.why;
+        }
     }
 }
 

@@ -7,12 +7,17 @@
 namespace gdi::raster {
 namespace {
 
-// The pixels whose centres lie in [x0, x1], clipped to the coverage.
+// The pixels whose centres lie in [x0, x1], clipped to [lo, hi); empty
+// (x0 >= x1) when there are none.
+Span centresClosed(double x0, double x1, int lo, int hi) {
+    double a = std::clamp(std::ceil(x0 - 0.5), double(lo), double(hi));
+    double b = std::clamp(std::floor(x1 - 0.5) + 1, double(lo), double(hi));
+    return {static_cast<int>(a), static_cast<int>(b)};
+}
+
 void addCentresClosed(Coverage& out, int y, double x0, double x1) {
-    double lo = out.bounds().left, hi = out.bounds().right;
-    double a = std::clamp(std::ceil(x0 - 0.5), lo, hi);
-    double b = std::clamp(std::floor(x1 - 0.5) + 1, lo, hi);
-    if (a < b) out.add(y, static_cast<int>(a), static_cast<int>(b));
+    Span s = centresClosed(x0, x1, out.bounds().left, out.bounds().right);
+    out.add(y, s.x0, s.x1);
 }
 
 // How far a quarter ellipse of radii (rx, ry) reaches into a row whose
@@ -23,64 +28,90 @@ double cornerIndent(double rx, double ry, double dy) {
     return rx - rx * std::sqrt(1 - t * t);
 }
 
-}  // namespace
+// A box (right and bottom exclusive) with its corners cut by quarter
+// ellipses. Being convex, it covers one run of pixels in each row.
+class RoundedBox {
+  public:
+    RoundedBox(const RECT& box, double rx, double ry) : box_(box) {
+        if (empty()) return;
+        rx_ = std::clamp(rx, 0.0, (box.right - box.left) / 2.0);
+        ry_ = std::clamp(ry, 0.0, (box.bottom - box.top) / 2.0);
+    }
+    bool empty() const { return box_.right <= box_.left || box_.bottom <= box_.top; }
+    int top() const { return box_.top; }
+    int bottom() const { return box_.bottom; }
 
-void addRoundedBox(const RECT& box, double rx, double ry, Coverage& out) {
-    if (box.right <= box.left || box.bottom <= box.top) return;
-    rx = std::clamp(rx, 0.0, (box.right - box.left) / 2.0);
-    ry = std::clamp(ry, 0.0, (box.bottom - box.top) / 2.0);
-    int y0 = std::max<int>(box.top, out.bounds().top);
-    int y1 = std::min<int>(box.bottom, out.bounds().bottom);
-    for (int y = y0; y < y1; ++y) {
+    // The run in row y, clipped to [lo, hi); empty (x0 >= x1) when none.
+    Span row(int y, int lo, int hi) const {
+        if (empty() || y < box_.top || y >= box_.bottom) return {lo, lo};
         double yc = y + 0.5;
         // Distance into the corner zone from the top or bottom: the box is
         // symmetric, so both halves use the nearer edge.
-        double fromEdge = std::min(yc - box.top, box.bottom - yc);
-        if (ry > 0 && fromEdge > ry) fromEdge = ry;
-        double indent = ry > 0 ? cornerIndent(rx, ry, ry - fromEdge) : 0;
-        addCentresClosed(out, y, box.left + indent, box.right - indent);
+        double fromEdge = std::min(yc - box_.top, box_.bottom - yc);
+        if (ry_ > 0 && fromEdge > ry_) fromEdge = ry_;
+        double indent = ry_ > 0 ? cornerIndent(rx_, ry_, ry_ - fromEdge) : 0;
+        return centresClosed(box_.left + indent, box_.right - indent, lo, hi);
+    }
+
+  private:
+    RECT box_;
+    double rx_ = 0;
+    double ry_ = 0;
+};
+
+// The pixels in both runs; empty when either is.
+Span overlap(Span a, Span b) {
+    return {std::max(a.x0, b.x0), std::min(a.x1, b.x1)};
+}
+
+}  // namespace
+
+void addRoundedBox(const RECT& box, double rx, double ry, Coverage& out) {
+    RoundedBox shape(box, rx, ry);
+    const RECT& b = out.bounds();
+    for (int y = std::max<int>(shape.top(), b.top); y < std::min<int>(shape.bottom(), b.bottom);
+         ++y) {
+        Span s = shape.row(y, b.left, b.right);
+        out.add(y, s.x0, s.x1);
     }
 }
 
 FigureCoverage roundedBoxFigure(const RECT& box, double rx, double ry, int penWidth,
                                 const RECT& clip) {
     // Only the rows and columns the figure can reach.
-    RECT bounds{std::max(clip.left, box.left), std::max(clip.top, box.top),
-                std::min(clip.right, box.right), std::min(clip.bottom, box.bottom)};
-    // One row and column more than the bounds, so that the test for pixels
-    // next to the outside sees the figure beyond the clip.
-    RECT grown{bounds.left - 1, bounds.top - 1, bounds.right + 1, bounds.bottom + 1};
-    Coverage outer(grown);
-    addRoundedBox(box, rx, ry, outer);
-    outer.normalize();
-    FigureCoverage result{Coverage(bounds), Coverage(bounds)};
+    RECT reach{std::max(clip.left, box.left), std::max(clip.top, box.top),
+               std::min(clip.right, box.right), std::min(clip.bottom, box.bottom)};
+    FigureCoverage result{Coverage(reach), Coverage(reach)};
+    const RECT& b = result.fill.bounds();
+    // Runs are taken one column wider on each side, so that the test for
+    // pixels next to the outside sees the figure beyond the clip.
+    int lo = b.left - 1, hi = b.right + 1;
     if (penWidth <= 0) {
-        for (int y = bounds.top; y < bounds.bottom; ++y) {
-            for (Span s : outer.row(y)) result.fill.add(y, s.x0, s.x1);
-        }
+        addRoundedBox(box, rx, ry, result.fill);
         return result;
     }
-    RECT inset{box.left + penWidth, box.top + penWidth, box.right - penWidth,
-               box.bottom - penWidth};
-    Coverage inner(bounds);
-    addRoundedBox(inset, rx - penWidth, ry - penWidth, inner);
-    inner.normalize();
-    // Inside: not at either end of a span, covered in the rows above and
-    // below, and inside the inset figure.
-    Coverage above(bounds), below(bounds);
-    for (int y = bounds.top; y < bounds.bottom; ++y) {
-        for (Span s : outer.row(y)) {
-            result.pen.add(y, s.x0, s.x1);
-            result.fill.add(y, s.x0 + 1, s.x1 - 1);
+    RoundedBox outer(box, rx, ry);
+    RoundedBox inner(
+        {box.left + penWidth, box.top + penWidth, box.right - penWidth, box.bottom - penWidth},
+        rx - penWidth, ry - penWidth);
+    Span above = outer.row(b.top - 1, lo, hi), run = outer.row(b.top, lo, hi);
+    for (int y = b.top; y < b.bottom; ++y) {
+        Span below = outer.row(y + 1, lo, hi);
+        // Inside: not at either end of the run, covered in the rows above
+        // and below, and inside the inset figure.
+        Span inside = overlap({run.x0 + 1, run.x1 - 1}, {b.left, b.right});
+        inside = overlap(inside, overlap(above, below));
+        inside = overlap(inside, inner.row(y, lo, hi));
+        if (inside.x0 < inside.x1) {
+            result.fill.add(y, inside.x0, inside.x1);
+            result.pen.add(y, run.x0, inside.x0);
+            result.pen.add(y, inside.x1, run.x1);
+        } else {
+            result.pen.add(y, run.x0, run.x1);
         }
-        for (Span s : outer.row(y - 1)) above.add(y, s.x0, s.x1);
-        for (Span s : outer.row(y + 1)) below.add(y, s.x0, s.x1);
+        above = run;
+        run = below;
     }
-    result.fill.intersect(above);
-    result.fill.intersect(below);
-    result.fill.intersect(inner);
-    result.pen.normalize();
-    result.pen.subtract(result.fill);
     return result;
 }
 

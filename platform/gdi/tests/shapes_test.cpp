@@ -75,6 +75,22 @@ TEST(Rectangle, WidePenStaysInsideTheBox) {
                               }));
 }
 
+// The clip cuts through the figure's inside: the pixels along the cut are
+// inside, not outline, as they would be without the clip.
+TEST(Rectangle, ClipDrawsNoOutlineAlongTheCut) {
+    TestBitmap b(8, 5);
+    Tools tools(b.dc(), 1);
+    IntersectClipRect(b.dc(), 3, 2, 8, 5);
+    Rectangle(b.dc(), 1, 0, 7, 5);
+    EXPECT_EQ(b.art(kLegend), picture({
+                                  "........",
+                                  "........",
+                                  "...ooo#.",
+                                  "...ooo#.",
+                                  "...####.",
+                              }));
+}
+
 // An ellipse of odd width and even height: no symmetry comes for free.
 TEST(Ellipse, OddSizeIsSymmetricAndInsideItsBox) {
     TestBitmap b(11, 8);
