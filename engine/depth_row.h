@@ -72,18 +72,21 @@ int firstOutputRow(int s, int h, int hs);
 int sourceRowOf(int y, int h, int hs);
 
 // Makes the h output rows bottom up. For each source row that gives output
-// rows, builds its partners, calls partnersReady() and then makeRow(y) for
-// each of those rows; after every source row the progress is shown over
-// pictureWindow.
+// rows, builds its partners and calls partnersReady() (unless the row holds
+// the same pixels as the one built last, whose partners still stand) and
+// then makeRow(y) for each of those rows; after every source row the
+// progress is shown over pictureWindow.
 template <typename PartnersReady, typename MakeRow>
 void forEachOutputRow(PartnerRow& row, const DepthSource& source, int h, HWND pictureWindow,
                       PartnersReady&& partnersReady, MakeRow&& makeRow) {
+    int built = -1;
     for (int s = 0; s < source.hs; ++s) {
         const int first = firstOutputRow(s, h, source.hs),
                   end = firstOutputRow(s + 1, h, source.hs);
-        if (first < end) {
+        if (first < end && !sameSourceRows(source, built, s)) {
             buildPartners(row, source, s);
             partnersReady();
+            built = s;
         }
         for (int y = first; y < end; ++y) makeRow(y);
         showProgress(pictureWindow, end, h);

@@ -98,6 +98,31 @@ TEST(DepthRow, EveryOutputRowFindsTheSourceRowThatMadeIt) {
     }
 }
 
+TEST(DepthRow, PartnersAreRebuiltOnlyWhenTheSourceRowChanges) {
+    // Four output rows from six source rows: rows 0 and 3 give none. Row 2
+    // repeats row 1 and keeps its partners; row 4 repeats row 3 but not row
+    // 1, the one built last, so it must be built.
+    const DibPtr depth = depthFromArt({
+        "00F00000",  // row 5
+        "0000F000",  // row 4
+        "0000F000",  // row 3
+        "00F00000",  // row 2
+        "00F00000",  // row 1
+        "0000F000",  // row 0
+    });
+    const DepthSource source{depth.get(), 8, 6, 1, kViewParallel, 20};
+    const int w = 40, h = 4;
+    PartnerRow row(w, source.ws);
+    int builds = 0;
+    forEachOutputRow(
+        row, source, h, nullptr, [&] { ++builds; },
+        [&](int y) {
+            EXPECT_EQ(row.partner, columnPartners(source, sourceRowOf(y, h, source.hs), w))
+                << "output row " << y;
+        });
+    EXPECT_EQ(builds, 3) << "rows 1, 4 and 5 are built, row 2 is not";
+}
+
 TEST(DepthRow, DepthBitmapMustHoldEveryRowAsked) {
     const DibPtr depth = allocDib4(64, 10);
     EXPECT_TRUE(depthBitmapCovers(*depth, 64, 10));

@@ -87,15 +87,19 @@ int foldIntoPalette(int c, int colorCount) {
 
 // Decides one row from left to right. A repeated column takes what the
 // current row holds for its partner now: the partner's new colour when it
-// lies to the left, its colour from the row before when not.
-void makeFilterRow(FilterRows& rows, const std::vector<int>& partner, const Filter& f,
+// lies to the left, its colour from the row before when not. The width,
+// the partners and the palette size are held in locals, as the drawing of a
+// random number could otherwise be taken to change them.
+void makeFilterRow(FilterRows& rows, const std::vector<int>& partners, const Filter& f,
                    RandomState& random) {
     std::int16_t* current = rows.current();
     const std::int16_t* previous = rows.previous();
-    for (int x = 0; x < rows.width; ++x) {
+    const int* partner = partners.data();
+    const int width = rows.width, colorCount = f.colorCount;
+    for (int x = 0; x < width; ++x) {
         const int c =
             partner[x] == 0 ? filteredColor(f, previous + x, random) : current[partner[x]];
-        current[x] = static_cast<std::int16_t>(foldIntoPalette(c, f.colorCount));
+        current[x] = static_cast<std::int16_t>(foldIntoPalette(c, colorCount));
     }
 }
 

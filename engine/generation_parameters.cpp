@@ -50,7 +50,9 @@ std::int16_t correctedAnimationSpeed(int value) {
     return static_cast<std::int16_t>(value < 0 || value > 300 ? 0 : value);
 }
 
-std::int16_t correctedDivisor(int value) { return static_cast<std::int16_t>(value == 0 ? 1 : value); }
+std::int16_t correctedDivisor(int value) {
+    return static_cast<std::int16_t>(value == 0 ? 1 : value);
+}
 
 void correctFilterValues(GenerationParameters& params) {
     params.baseColor = correctedBaseColor(params.baseColor);

@@ -26,8 +26,10 @@ RandomState initialRandomState() {
 
 int nextRandom(RandomState& state, int n) {
     const int size = static_cast<int>(state.table.size());
-    state.index = (state.index + 1) % size;
-    const int lagged = (state.index + kLag) % size;
+    // Stepping round the table by comparison, not division: index stays in
+    // 0..size - 1.
+    state.index = state.index + 1 < size ? state.index + 1 : 0;
+    const int lagged = state.index + kLag < size ? state.index + kLag : state.index + kLag - size;
     state.table[state.index] ^= state.table[lagged];
     // Wider than 32 bits only so that an n beyond 16 bits cannot overflow;
     // for 16-bit n this is the 32-bit product.

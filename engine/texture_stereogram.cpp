@@ -50,14 +50,13 @@ DibPtr allocLikeTexture(const PackedDib& texture, int width, int height) {
 // that moment for its partner or, unlinked beyond the stereo base, for
 // column x - a; otherwise it keeps the tiled texture. What it takes is
 // either a column already decided (to its left) or one still showing the
-// tiled texture, so every column ends up with the tiled texture value of one
-// column, the same for every output row of this source row. Resolving that
-// once makes each row a plain copy from the texture row.
+// tiled texture, so every column ends up with the texture column of one
+// tiled column, the same for every output row of this source row. Resolving
+// that once makes each row a plain copy from the texture row.
 //
 // An unlinked column whose x - a lies outside the row keeps its tiled value.
 void resolveTextureColumns(const PartnerRow& partners, int stereoBase, int adjust,
-                           const std::vector<int>& tileColumn, std::vector<int>& tiledFrom,
-                           std::vector<int>& textureColumn) {
+                           const std::vector<int>& tileColumn, std::vector<int>& textureColumn) {
     const int w = partners.width;
     for (int x = 0; x < w; ++x) {
         int from = x;
@@ -66,8 +65,7 @@ void resolveTextureColumns(const PartnerRow& partners, int stereoBase, int adjus
         } else if (x > stereoBase && x - adjust >= 0 && x - adjust < w) {
             from = x - adjust;
         }
-        tiledFrom[x] = from < x ? tiledFrom[from] : from;
-        textureColumn[x] = tileColumn[tiledFrom[x]];
+        textureColumn[x] = from < x ? textureColumn[from] : tileColumn[from];
     }
 }
 
@@ -109,7 +107,7 @@ DibPtr makeTextureStereogram(const TextureSetup& setup, const PackedDib& depth, 
                              .viewingMethod = params.viewingMethod,
                              .stereoBase = stereoBase};
     PartnerRow partners(width, ws);
-    std::vector<int> tileColumn(width), tiledFrom(width), textureColumn(width);
+    std::vector<int> tileColumn(width), textureColumn(width);
     // Tiled pixel for pixel; of a texture wider than the picture only the
     // first columns are used.
     for (int x = 0; x < width; ++x) tileColumn[x] = x % textureWidth;
@@ -118,7 +116,7 @@ DibPtr makeTextureStereogram(const TextureSetup& setup, const PackedDib& depth, 
     forEachOutputRow(
         partners, source, h, setup.pictureWindow,
         [&] {
-            resolveTextureColumns(partners, stereoBase, params.textureAdjust, tileColumn, tiledFrom,
+            resolveTextureColumns(partners, stereoBase, params.textureAdjust, tileColumn,
                                   textureColumn);
         },
         [&](int y) {
