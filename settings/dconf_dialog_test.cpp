@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/tests/program_fixture.h"
+#include "settings/test_support.h"
 
 namespace {
 
@@ -39,9 +40,8 @@ class DconfTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexolt-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = makeTemporaryFolder();
+        ASSERT_FALSE(folder.empty());
         path = folder + "/vexolw.cfg";
         writeSettings(kParameterLine + kParameterLine + kRecords);
         pt::setMessageBoxResponder([this](const pt::MessageBoxCall&) { return answer; });
@@ -52,13 +52,8 @@ class DconfTest : public ProgramTest {
         ProgramTest::TearDown();
     }
 
-    void writeSettings(const std::string& bytes) const {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    std::string fileBytes() const {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    void writeSettings(const std::string& bytes) const { writeFileBytes(path, bytes); }
+    std::string fileBytes() const { return readFileBytes(path); }
     std::size_t filesInFolder() const {
         auto files = std::filesystem::directory_iterator(folder);
         return static_cast<std::size_t>(

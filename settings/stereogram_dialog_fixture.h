@@ -39,9 +39,8 @@ class StereogramDialogTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexolt-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = makeTemporaryFolder();
+        ASSERT_FALSE(folder.empty());
         settings = folder + "/vexolw.cfg";
         writeFileBytes(settings, kDialogTestSettings);
         platform_testing::setMessageBoxResponder([this](const platform_testing::MessageBoxCall& c) {

@@ -23,12 +23,17 @@ inline std::string readFileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A new empty folder under the system's temporary folder; the caller removes it.
+inline std::string makeTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vexolt-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
 class SettingsFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexolt-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = makeTemporaryFolder();
+        ASSERT_FALSE(folder.empty());
         path = folder + "/vexolw.cfg";
         platform_testing::setMessageBoxResponder([this](const platform_testing::MessageBoxCall& c) {
             messages.push_back(c);
