@@ -77,16 +77,8 @@ void replayPicture(HDC target) {
 }
 
 void replayCommittingLastShape(HDC target) {
-    HMETAFILE base = closeRecording(app.basePicture);
-    HMETAFILE last = closeRecording(app.lastShapePicture);
-    PlayMetaFile(target, base);
-    PlayMetaFile(target, last);
-    app.basePicture = CreateMetaFile(nullptr);
-    PlayMetaFile(app.basePicture, base);
-    PlayMetaFile(app.basePicture, last);
-    DeleteMetaFile(base);
-    DeleteMetaFile(last);
-    app.lastShapePicture = CreateMetaFile(nullptr);
+    replayPicture(target);
+    commitLastShape();
 }
 
 void commitLastShape() {

@@ -17,12 +17,6 @@ using platform_testing::mouseDown;
 using platform_testing::mouseMove;
 using platform_testing::mouseUp;
 
-void useFlatTool(Tool tool, int level) {
-    app.currentTool = tool;
-    app.edgeLevel = static_cast<std::int16_t>(level);
-    app.centerLevel = static_cast<std::int16_t>(level);
-}
-
 // The triangle (100, 100) (300, 100) (200, 300), flat in level 7: inside
 // and outside of it.
 void expectTriangle() {

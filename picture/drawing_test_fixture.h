@@ -61,6 +61,13 @@ struct DepthLevels {
 
 using Steps = std::vector<platform_testing::Step>;
 
+// A tool whose edge and centre are the same level: one flat shape.
+inline void useFlatTool(Tool tool, int level) {
+    app.currentTool = tool;
+    app.edgeLevel = static_cast<std::int16_t>(level);
+    app.centerLevel = static_cast<std::int16_t>(level);
+}
+
 // The whole picture, both recordings, rendered as the create commands render
 // it.
 inline DepthLevels renderedLevels() {

@@ -11,12 +11,6 @@ using platform_testing::mouseMove;
 using platform_testing::mouseUp;
 using platform_testing::pressKey;
 
-void useFlatTool(Tool tool, int level) {
-    app.currentTool = tool;
-    app.edgeLevel = static_cast<std::int16_t>(level);
-    app.centerLevel = static_cast<std::int16_t>(level);
-}
-
 // Keys go last in a step, so that the program's own loop, with its
 // accelerators, handles them.
 platform_testing::Step key(WORD virtualKey) {

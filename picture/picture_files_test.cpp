@@ -421,8 +421,9 @@ TEST_F(PictureFilesTest, SavedWmfOpensInLibwmf) {
 // They are drawn with the editor itself: the mouse drags and clicks in the
 // picture window, Dtxt is answered by typing, and PicSaveWmf writes them.
 // To make them again after a change of the editor, run
-//   build/picture/picture_tests --gtest_also_run_disabled_tests \
+//   build/picture/picture_tests --gtest_also_run_disabled_tests
 //       --gtest_filter='SamplePictures.DISABLED_DrawAndSaveThem'
+// (one command line)
 // and commit the files that changed.
 
 const fs::path kSamples = fs::path(VEXOLT_SOURCE_DIR) / "data" / "samples";
