@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/about_dialog.h"
@@ -123,6 +124,12 @@ void sendPictureCommand(PictureCommand command) {
     SendMessage(app.pictureWindow, WM_COMMAND, command, 0);
 }
 
+// The picture named in app.fileName, opened as the open command opens it.
+void openChosenPicture() {
+    sendPictureCommand(PicOpen);
+    InvalidateRect(app.pictureWindow, nullptr, FALSE);
+}
+
 void requestStripRepaint(HWND window) {
     SendMessage(window, WM_RBUTTONDOWN, 0, 0);
 }
@@ -172,10 +179,7 @@ bool runCommand(HWND window, WPARAM id) {
             return true;
         case 11:
             stopAnimation();
-            if (chooseFileToOpen(window)) {
-                sendPictureCommand(PicOpen);
-                InvalidateRect(app.pictureWindow, nullptr, FALSE);
-            }
+            if (chooseFileToOpen(window)) openChosenPicture();
             return true;
         case 12:
             stopAnimation();
@@ -268,6 +272,14 @@ void onDestroy() {
 }
 
 }  // namespace
+
+void openPictureFile(HWND, const char* path) {
+    stopAnimation();
+    std::snprintf(app.fileName.data(), app.fileName.size(), "%s", path);
+    const char* slash = std::strrchr(path, '/');
+    std::snprintf(app.fileTitle.data(), app.fileTitle.size(), "%s", slash ? slash + 1 : path);
+    openChosenPicture();
+}
 
 LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -12,3 +12,8 @@ inline constexpr const char* kFullScreenWindowClass = "zentak_Popup";
 inline constexpr const char* kFirstTitle = "Vexolt for Window(原画画面)";
 
 LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Opens a picture named outside the file chooser (the command line, a file
+// dropped on the window) as if it had been chosen there. The chooser's
+// buffer holds PATH_MAX bytes, so every path the system can open fits.
+void openPictureFile(HWND mainWindow, const char* path);

@@ -33,7 +33,7 @@ void registerClasses(HINSTANCE instance) {
 
 }  // namespace
 
-int WinMain(HINSTANCE instance, HINSTANCE previous, const char*, int showCommand) {
+int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand) {
     // A second instance uses the classes of the first.
     if (!previous) registerClasses(instance);
     HWND mainWindow = CreateWindow(kMainWindowClass, kFirstTitle, WS_OVERLAPPEDWINDOW,
@@ -42,6 +42,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char*, int showCommand
     if (!mainWindow) return 1;
     ShowWindow(mainWindow, showCommand);
     UpdateWindow(mainWindow);
+    if (commandLine && *commandLine) openPictureFile(mainWindow, commandLine);
     HACCEL keys = LoadAccelerators(instance, "VXLACCELERATOR");
     MSG message;
     while (GetMessage(&message, nullptr, 0, 0)) {

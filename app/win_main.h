@@ -4,6 +4,6 @@
 
 #include "platform/types.h"
 
-// Returns the exit code that ended the message loop. The command line is
-// ignored.
+// Returns the exit code that ended the message loop. A command line that is
+// not empty is the path of a picture to open once the window is up.
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand);

@@ -506,6 +506,7 @@ struct ResourceTable {
 };
 
 // The program's entry: starts the window system, makes an instance holding
-// resources and returns what winMain returns. Windows left over are destroyed
-// afterwards.
-int runWinMain(WinMainProc winMain, const ResourceTable& resources, int showCommand = SW_SHOW);
+// resources and returns what winMain returns, which is given commandLine.
+// Windows left over are destroyed afterwards.
+int runWinMain(WinMainProc winMain, const ResourceTable& resources, int showCommand = SW_SHOW,
+               const char* commandLine = "");

@@ -13,7 +13,7 @@ DialogTemplate aboutDialogTemplate() {
             {
                 {kStaticClass, "Ivexolw", -1, SS_ICON, 16, 13, 18, 20},
                 {kStaticClass, "Vexolt for Windows", -1, SS_CENTER, 56, 12, 110, 8},
-                {kStaticClass, "Ver. 3.0", -1, SS_CENTER, 45, 24, 140, 8},
+                {kStaticClass, "Ver. " VEXOLT_VERSION, -1, SS_CENTER, 45, 24, 140, 8},
                 {kStaticClass, "(C) 2026 Vexolt for Linux 開発者", 104, SS_LEFT, 26, 40, 123, 8},
                 {kButtonClass, "ＯＫ", 410, BS_DEFPUSHBUTTON | WS_TABSTOP, 66, 56, 40, 14},
             }};
