@@ -103,8 +103,8 @@ void openFullScreenIfAsked(HWND window) {
 
 // Entries past the palette's own colours repeat its rotated sequence, so a
 // pixel of any index the table holds shows the colour the sequence gives
-// that index: an 8-bit stereogram recoloured with at most 16 colours, or a
-// table that held more colours before, shows no colour of the old palette.
+// that index: a stereogram recoloured with fewer colours than its table
+// holds shows no colour of the old palette and no pixel without one.
 void repeatSequenceOverTable(PackedDib& dib, int total) {
     const std::size_t entries = dibColorEntries(dib);
     if (total <= 0 || dibHeaderSize(dib) + 4 * entries > dib.size()) return;
@@ -114,7 +114,9 @@ void repeatSequenceOverTable(PackedDib& dib, int total) {
 }
 
 // 色変更: a new colour table for the stereogram already made; its pixels
-// keep their indexes (a 4-bit one becomes 8-bit above 16 colours).
+// keep their indexes (a 4-bit one becomes 8-bit above 16 colours) and its
+// table never shrinks, so trying a smaller palette and going back to the
+// first one gives the first look again.
 void changeStereogramColors(HWND window) {
     if (!app.stereogramDib) return;
     const GenerationParameters& g = app.generation;

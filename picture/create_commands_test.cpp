@@ -1,6 +1,7 @@
 // The create commands in the running program: a shape on the depth picture,
 // F or T, the choices made in Dmake or Dmat, and the stereogram checked for
 // its size, depth, colours and repeats, the view, the title and the file.
+#include <algorithm>
 #include <optional>
 
 #include "engine/bmp_file.h"
@@ -206,6 +207,69 @@ TEST_F(CreateCommandsTest, ColourChangeReplacesOnlyTheColourTable) {
         EXPECT_EQ(allIndexes(s), pixels);
         for (int i = 0; i < 241; ++i) EXPECT_EQ(entryAt(s, i), kRgbSequence[(2 + i) % 7]) << i;
         EXPECT_EQ(app.viewMode, ViewStereogram);
+        EXPECT_TRUE(messages.empty());
+    }});
+}
+
+// Palette "sixty-one": colour i of its sequence is (0, 0, 4 i), 61 of them.
+constexpr int kSixtyOne = 3;
+const char kSixtyOneRecord[] = "4,sixty-one,5,14,0,0,0,0,0,60,0,0,120,0,0,180,0,0,240,\r\n";
+
+PaletteColor manyColor(int i) {
+    return {std::uint8_t(i), 0, 0};
+}
+PaletteColor sixtyOneColor(int i) {
+    return {0, 0, std::uint8_t(4 * i)};
+}
+
+// Between palettes of more than 16 colours, and from a texture's 256, every
+// pixel keeps its index and that index names an entry holding the colour
+// the new sequence gives it. A banded filter over 241 colours uses indexes
+// far above 61, as the texture's 256 do.
+TEST_F(CreateCommandsTest, ColourChangeLeavesNoPixelWithoutAColour) {
+    struct Case {
+        const char* why;
+        std::optional<int> firstPalette;  // none: a texture stereogram
+        int newPalette, newTotal;
+        PaletteColor (*sequence)(int);
+        std::uint32_t entries;  // of the table afterwards
+        bool shrinks;           // the pixels use indexes from newTotal up
+    } cases[] = {
+        {"241 to 61", kMany, kSixtyOne, 61, sixtyOneColor, 241, true},
+        {"a 256-colour texture to 61", std::nullopt, kSixtyOne, 61, sixtyOneColor, 256, true},
+        {"61 to 241", kSixtyOne, kMany, 241, manyColor, 241, false},
+    };
+    writeFileBytes(settings, std::string(kDialogTestSettings) + kSixtyOneRecord);
+    run({[&] {
+        useTestSettings();
+        drawNearSquare();
+        for (const Case& c : cases) {
+            if (c.firstPalette)
+                filterCommand(kSmall, *c.firstPalette, std::nullopt);
+            else
+                textureCommand("stone.bmp");
+            ASSERT_NE(app.stereogramDib, nullptr) << c.why;
+            const std::vector<int> pixels = allIndexes(*app.stereogramDib);
+            if (c.shrinks) {
+                ASSERT_GE(*std::max_element(pixels.begin(), pixels.end()), c.newTotal) << c.why;
+            }
+
+            filterCommand(std::nullopt, c.newPalette, std::nullopt, kColorChange);
+            const PackedDib& s = *app.stereogramDib;
+            EXPECT_EQ(dibBitCount(s), 8) << c.why;
+            EXPECT_EQ(allIndexes(s), pixels) << c.why;
+            EXPECT_EQ(dibColorEntries(s), c.entries) << c.why;
+            const int base = app.generation.baseColor;
+            int outsideTable = 0, wrong = 0;
+            for (const int index : pixels) {
+                if (index >= int(dibColorEntries(s)))
+                    ++outsideTable;
+                else
+                    wrong += entryAt(s, index) != c.sequence((base + index) % c.newTotal);
+            }
+            EXPECT_EQ(outsideTable, 0) << c.why;
+            EXPECT_EQ(wrong, 0) << c.why;
+        }
         EXPECT_TRUE(messages.empty());
     }});
 }

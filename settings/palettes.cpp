@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/user.h"
+
 namespace {
 
 constexpr std::size_t kInfoBitCount = 14, kInfoColorsUsed = 32, kInfoColorsImportant = 36;
@@ -31,13 +33,20 @@ PaletteColor interpolated(const PaletteRecord& palette, int j, int k) {
             between(c[i + 2], c[i + 5], k, m)};
 }
 
+// Above 16 colours a 4-bit table, or an 8-bit one holding fewer entries,
+// must grow. A table that already holds total entries keeps its length: the
+// pixels of a picture already made may index any of its entries.
+bool tableGrows(const PackedDib& dib, int total) {
+    return total > kMaxFourBitColors &&
+           (dibBitCount(dib) != 8 || dibColorEntries(dib) < static_cast<std::uint32_t>(total));
+}
+
 // Whether the table can take total entries: within the table the header
-// already has, or, above 16 colours, in the block laid out anew with a table
-// of that size and 8-bit rows.
+// already has, or, when it grows, in the block laid out anew with a table of
+// that size and 8-bit rows.
 bool hasRoomFor(const PackedDib& dib, int total) {
     if (dibIsCore(dib) || dibHeaderSize(dib) < kInfoHeaderSize || !dibCoversRows(dib)) return false;
-    if (total <= kMaxFourBitColors)
-        return static_cast<std::uint32_t>(total) <= dibColorEntries(dib);
+    if (!tableGrows(dib, total)) return static_cast<std::uint32_t>(total) <= dibColorEntries(dib);
     if (dibBitCount(dib) != 4 && dibBitCount(dib) != 8) return false;
     const std::uint64_t rows =
         static_cast<std::uint64_t>(dibRowBytes(dibWidth(dib), 8)) * dibHeight(dib);
@@ -79,6 +88,13 @@ void storeRotated(PackedDib& dib, const std::vector<PaletteColor>& sequence, int
     }
 }
 
+// The file opened, so its message would mislead: the record chosen is
+// missing or outside the palette limits.
+void reportUnusablePalette(HWND window, const std::string& settingsPath) {
+    MessageBox(window, "パレットの設定が正しくありません。", settingsPath.c_str(),
+               MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 std::vector<PaletteColor> paletteSequence(const PaletteRecord& palette) {
@@ -99,14 +115,14 @@ bool synthesizePalette(HWND window, PackedDib& dib, int number, const std::strin
     if (!findRecord(window, settingsPath, RecordKind::Palette, number, record)) return false;
     const auto palette = record ? paletteOf(*record) : std::nullopt;
     if (!palette) {
-        reportSettingsFileError(window, settingsPath);
+        reportUnusablePalette(window, settingsPath);
         return false;
     }
     const std::vector<PaletteColor> sequence = paletteSequence(*palette);
     const int total = static_cast<int>(sequence.size());
     if (!hasRoomFor(dib, total)) return false;
     colorCount = static_cast<std::int16_t>(total);
-    if (total <= kMaxFourBitColors) {
+    if (!tableGrows(dib, total)) {
         storeRotated(dib, sequence, baseColor);
         return true;
     }

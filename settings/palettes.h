@@ -24,16 +24,19 @@ struct PaletteColor {
 std::vector<PaletteColor> paletteSequence(const PaletteRecord& palette);
 
 // Fills dib's colour table from palette record number `number`: entry i is
-// sequence colour (baseColor + i) mod T. With more than 16 colours the DIB
-// becomes 8 bits per pixel with colours used and important T, its rows
-// moved and widened so that every pixel keeps its colour index; otherwise
-// its header is left alone. colorCount becomes T.
+// sequence colour (baseColor + i) mod T; only T entries are written. With
+// more than 16 colours a DIB whose table holds fewer than T entries (a 4-bit
+// one always) becomes 8 bits per pixel with colours used and important T,
+// its rows moved and widened so that every pixel keeps its colour index;
+// otherwise its header is left alone and the table keeps its length, since
+// the pixels may index any entry of it. colorCount becomes T.
 //
 // dib must have a 40-byte header, rows within its block and room for T
-// entries (above 16 colours: for a T-entry table and 8-bit rows), as a block
-// from allocDib4 has; a block without that room is refused. A missing record, or one outside the
-// palette limits, is treated like an unreadable file: the message, false, and neither the DIB nor
-// colorCount changes.
+// entries (for a growing table: for a T-entry table and 8-bit rows), as a
+// block from allocDib4 has; a block without that room is refused. A missing
+// record, or one outside the palette limits, is refused with
+// "パレットの設定が正しくありません。" (caption the settings path); on any
+// refusal the result is false and neither the DIB nor colorCount changes.
 bool synthesizePalette(HWND window, PackedDib& dib, int number, const std::string& settingsPath,
                        std::int16_t baseColor, std::int16_t& colorCount);
 

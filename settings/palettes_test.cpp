@@ -41,8 +41,8 @@ TEST(PaletteSequence, InterpolatesTruncatingTowardZero) {
     for (const Case& c : cases) EXPECT_EQ(paletteSequence(c.record), c.colors) << c.why;
 }
 
-// A settings file with palettes of 4, 7, 16, 17 and 241 colours and one
-// record outside the limits.
+// A settings file with palettes of 4, 7, 16, 17 and 241 colours, one
+// record outside the limits and one whose last colour fields are missing.
 std::string paletteFile() {
     std::string wide = "4,Wide,16,15,";
     for (int i = 0; i < 16; ++i)
@@ -55,9 +55,10 @@ std::string paletteFile() {
            "4,Seventeen,2,15,0,0,0,255,255,255,\r\n" +
            wide +
            "\r\n"
-           "4,TooMany,17,0,1,1,1,2,2,2,\r\n";
+           "4,TooMany,17,0,1,1,1,2,2,2,\r\n"
+           "4,Short,2,0,255,0,0,\r\n";
 }
-enum { kSample, kRgb, kSixteen, kSeventeen, kWide, kTooMany, kNoSuchPalette };
+enum { kSample, kRgb, kSixteen, kSeventeen, kWide, kTooMany, kShort, kNoSuchPalette };
 
 PaletteColor tableEntry(const PackedDib& dib, int i) {
     const std::uint8_t* e = dibColorTable(dib) + 4 * i;
@@ -132,12 +133,23 @@ TEST_F(PaletteSynthesis, MoreThanSixteenColoursSwitchToEightBits) {
     EXPECT_EQ(tableEntry(*wide, 16), (PaletteColor{17, 0, 238}));
 }
 
+TEST_F(PaletteSynthesis, MissingColourFieldsReadAsZero) {
+    ASSERT_TRUE(synthesizePalette(nullptr, *dib, kShort, path, 0, colorCount));
+    EXPECT_EQ(colorCount, 2);
+    EXPECT_EQ(table(*dib, 2), (std::vector<PaletteColor>{{255, 0, 0}, {0, 0, 0}}));
+    EXPECT_TRUE(messages.empty());
+}
+
+// The file opened, so the message names the record, not the file.
 TEST_F(PaletteSynthesis, MissingOrUnusableRecordChangesNothing) {
     const std::vector<std::uint8_t> before(dib->data(), dib->data() + dib->size());
     for (const int number : {int{kTooMany}, int{kNoSuchPalette}, -1}) {
         messages.clear();
         EXPECT_FALSE(synthesizePalette(nullptr, *dib, number, path, 0, colorCount));
-        expectOnlyOpenFailure();
+        ASSERT_EQ(messages.size(), 1u) << number;
+        EXPECT_EQ(messages[0].text, "パレットの設定が正しくありません。") << number;
+        EXPECT_EQ(messages[0].caption, path);
+        EXPECT_EQ(messages[0].flags, MB_ICONEXCLAMATION);
     }
     messages.clear();
     const std::string missing = folder + "/none.cfg";
@@ -184,13 +196,18 @@ TEST_F(PaletteSynthesis, APictureAlreadyMadeKeepsItsPixelsUnderNewColours) {
             row[x / 2] |= static_cast<std::uint8_t>(indices[y * 5 + x] << (x % 2 ? 0 : 4));
     ASSERT_EQ(pixelsOf(*picture), indices);
 
-    // 4 bits to 8, then a larger and a smaller table at 8 bits.
-    for (const int number : {int{kSeventeen}, int{kWide}, int{kRgb}}) {
-        ASSERT_TRUE(synthesizePalette(nullptr, *picture, number, path, 0, colorCount));
+    // 4 bits to 8, a larger table at 8 bits, then smaller palettes above and
+    // below 16 colours: the table keeps the 241 entries the pixels may use.
+    struct Step {
+        int number;
+        std::uint32_t colorsUsed;
+    } steps[] = {{kSeventeen, 17}, {kWide, 241}, {kSeventeen, 241}, {kRgb, 241}};
+    for (const Step& step : steps) {
+        ASSERT_TRUE(synthesizePalette(nullptr, *picture, step.number, path, 0, colorCount));
         EXPECT_EQ(dibBitCount(*picture), 8);
-        EXPECT_EQ(pixelsOf(*picture), indices) << "after palette " << number;
+        EXPECT_EQ(dibGet32(*picture, kColorsUsed), step.colorsUsed) << "palette " << step.number;
+        EXPECT_EQ(pixelsOf(*picture), indices) << "after palette " << step.number;
     }
-    EXPECT_EQ(dibGet32(*picture, kColorsUsed), 241u);  // seven colours leave the header alone
 }
 
 TEST_F(PaletteSynthesis, ABlockWithoutRoomIsRefused) {

@@ -262,7 +262,6 @@ std::optional<PaletteRecord> paletteOf(const SettingsRecord& record) {
     if (palette.specifiedColors < 1 || palette.specifiedColors > kMaxSpecifiedColors) return {};
     if (palette.interpolation < 0 || paletteTotalColors(palette) > kMaxPaletteColors) return {};
     const std::size_t componentCount = 3 * static_cast<std::size_t>(palette.specifiedColors);
-    if (record.values.size() < 2 + componentCount) return {};
     for (std::size_t i = 0; i < componentCount; ++i)
         palette.components.push_back(recordValue(record, 2 + i));
     return palette;

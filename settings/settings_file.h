@@ -104,8 +104,8 @@ constexpr int kMaxSpecifiedColors = 16;
 constexpr int kMaxPaletteColors = 255;
 // (m + 1) × (n − 1) + 1.
 int paletteTotalColors(const PaletteRecord& palette);
-// Null for a record outside the limits: n outside 1..16, m negative, more
-// than 255 colours in all, or fewer colour fields than n announces.
+// Null for a record outside the limits: n outside 1..16, m negative, or
+// more than 255 colours in all. Colour fields missing at the end read as 0.
 std::optional<PaletteRecord> paletteOf(const SettingsRecord& record);
 
 // A polygon template record: a name, a vertex count n and n pairs of x, y.

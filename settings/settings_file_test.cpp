@@ -106,12 +106,15 @@ TEST(SettingsLimits, PaletteRecords) {
     EXPECT_EQ(sample->components, (std::vector<std::int16_t>{100, 0, 0, 0, 100, 0}));
     ASSERT_TRUE(paletteOf(record(sixteenColours)));
     EXPECT_EQ(paletteTotalColors(*paletteOf(record(sixteenColours))), 241);
+    // Fields missing at the end read as 0, as in every record.
+    const auto cut = paletteOf(record({"2", "2", "100", "0", "0", "0", "100"}));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->components, (std::vector<std::int16_t>{100, 0, 0, 0, 100, 0}));
 
     const std::vector<std::string> refused[] = {
         {"0", "0"},                                 // no specified colour
         {"17", "0"},                                // more than 16
         {"2", "-1", "1", "2", "3", "4", "5", "6"},  // negative interpolation
-        {"2", "2", "100", "0", "0", "0", "100"},    // a component missing
         {},                                         // nothing at all
         tooManyTotal,
     };

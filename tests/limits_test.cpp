@@ -133,7 +133,7 @@ TEST_F(LimitsTest, PaletteRecords) {
         {"2 colours, 254 between: 256 in all", paletteLine(2, 254), 0},
         {"16 colours, 16 between: 256 in all", paletteLine(16, 16), 0},
         {"negative count between", paletteLine(3, -1), 0},
-        {"fewer colours than announced", "4,P,3,1,1,2,3,4,5,6,", 0},
+        {"fewer colours than announced: the rest read as 0", "4,P,3,1,1,2,3,4,5,6,", 5},
         {"1 colour, any count between", paletteLine(1, 30000), 1},
     };
     for (const Row& row : rows) {
@@ -149,12 +149,12 @@ TEST_F(LimitsTest, PaletteRecords) {
             EXPECT_EQ(dibBitCount(*dib), row.colours > 16 ? 8 : 4) << row.why;
             continue;
         }
-        // Refused like an unreadable file: the message, and nothing changed.
+        // Refused with the message, and nothing changed.
         EXPECT_EQ(colorCount, -1) << row.why;
         EXPECT_EQ(Bytes(reinterpret_cast<const char*>(dib->data()), dib->size()), before)
             << row.why;
         ASSERT_EQ(messages.size(), 1u) << row.why;
-        EXPECT_EQ(messages[0].text, "ファイルがオープンできません。");
+        EXPECT_EQ(messages[0].text, "パレットの設定が正しくありません。");
     }
 }
 
