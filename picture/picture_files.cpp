@@ -23,6 +23,7 @@ constexpr char kCannotOpen[] = "ファイルがオープンできません。";
 constexpr char kWrongFormat[] = "ファイル形式が違います。";
 constexpr char kNotSixteenColors[] = "１６色画像ファイルではありません。\n３Ｄを作成できません。";
 constexpr char kOverwrite[] = "同名のファイルがあります。\n上書きしますか？";
+constexpr char kReadInPart[] = "図形の一部しか読み込めませんでした。";
 
 constexpr std::uint16_t kPlaceableKeyLow = 0xCDD7;
 constexpr std::uint16_t kPlaceableKeyHigh = 0x9AC6;
@@ -152,14 +153,16 @@ HMETAFILE loadMetafile(HWND window) {
 }
 
 // The file's records are copied unchanged into the base recording. The
-// window's size and the depth palette stay as they are.
+// window's size and the depth palette stay as they are. Records up to one
+// that cannot be played are kept, and the user is told the rest is missing.
 void openWmfPicture(HWND window) {
     HMETAFILE metafile = loadMetafile(window);
     if (!metafile) return;
     resetPicture();
-    PlayMetaFile(app.basePicture, metafile);
+    const bool whole = PlayMetaFile(app.basePicture, metafile);
     DeleteMetaFile(metafile);
     SendMessage(GetParent(window), WM_COMMAND, ViewDepthPicture, 0);
+    if (!whole) report(window, kReadInPart, fileName());
 }
 
 // --- Saving --------------------------------------------------------------------

@@ -389,6 +389,25 @@ TEST_F(PictureFilesTest, FilesThatCannotBeOpenedAreReported) {
     }});
 }
 
+// A metafile whose records end playback early opens with what was drawn
+// before that record, and the user is told that the rest is missing.
+TEST_F(PictureFilesTest, MetafileReadOnlyInPartKeepsWhatWasDrawnAndSaysSo) {
+    run({[&] {
+        drawSamplePicture();
+        // A black rectangle over the top-left quarter, then a selection of
+        // an object the file never made, then a rectangle over everything.
+        fs::copy_file(fs::path(VEXOLT_SOURCE_DIR) / "tests/bad/object-index-out-of-range.wmf",
+                      dir / "part.wmf");
+        fileCommand(11, dir / "part.wmf");
+        expectOneBox("図形の一部しか読み込めませんでした。", dir / "part.wmf");
+        EXPECT_EQ(app.viewMode, ViewDepthPicture);
+        PictureBitmap shown(64, 48);
+        replayPicture(shown.dc());
+        EXPECT_EQ(shown.at(10, 10), RGB(0, 0, 0)) << "what came before the record is kept";
+        EXPECT_EQ(shown.at(600, 400), RGB(255, 255, 255)) << "nothing after it, nor of before";
+    }});
+}
+
 // libwmf (Debian libwmf-bin) reads a saved picture and finds its shapes in
 // their colours.
 TEST_F(PictureFilesTest, SavedWmfOpensInLibwmf) {

@@ -55,6 +55,17 @@ constexpr int PS_DASHDOT = 3;
 constexpr int PS_DASHDOTDOT = 4;
 constexpr int PS_NULL = 5;
 constexpr int PS_INSIDEFRAME = 6;
+// The style word holds the line style in its low bits and, above it, how
+// wide pens end and turn corners.
+constexpr int PS_STYLE_MASK = 0x000F;
+constexpr int PS_ENDCAP_ROUND = 0x0000;
+constexpr int PS_ENDCAP_SQUARE = 0x0100;
+constexpr int PS_ENDCAP_FLAT = 0x0200;
+constexpr int PS_ENDCAP_MASK = 0x0F00;
+constexpr int PS_JOIN_ROUND = 0x0000;
+constexpr int PS_JOIN_BEVEL = 0x1000;
+constexpr int PS_JOIN_MITER = 0x2000;
+constexpr int PS_JOIN_MASK = 0xF000;
 
 constexpr UINT BS_SOLID = 0;
 constexpr UINT BS_NULL = 1;
@@ -122,6 +133,8 @@ constexpr BYTE FIXED_PITCH = 1;
 constexpr BYTE VARIABLE_PITCH = 2;
 constexpr BYTE FF_MODERN = 0x30;
 
+// A pen of a line style PS_SOLID .. PS_INSIDEFRAME with one of the end caps
+// and one of the joins; null for a style word with any other bit set.
 HGDIOBJ CreatePen(int style, int width, COLORREF color);
 HGDIOBJ CreatePenIndirect(const LOGPEN* pen);
 HGDIOBJ CreateSolidBrush(COLORREF color);

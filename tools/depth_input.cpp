@@ -30,10 +30,13 @@ DibPtr renderAt(DepthSize size, const std::function<bool(HDC)>& draw, std::strin
 
 DibPtr loadDepthBitmap(const std::string& path, std::optional<DepthSize> size, std::string* why) {
     if (!startsLikeBmp(path)) {
-        return renderAt(
+        std::size_t stoppedAt = 0;
+        DibPtr depth = renderAt(
             size.value_or(DepthSize{640, 480}),
-            [&](HDC dc) { return gdi::playWmfFile(dc, path) == TRUE; }, why,
+            [&](HDC dc) { return gdi::playWmfFile(dc, path, &stoppedAt) == TRUE; }, why,
             "neither a BMP file nor a Windows metafile that plays to its end");
+        if (stoppedAt) *why = "playback stopped at record " + std::to_string(stoppedAt);
+        return depth;
     }
     DibPtr picture = readBmpFile(path, why);
     if (!picture) return nullptr;

@@ -194,6 +194,57 @@ TEST_F(RenderTool, DepthCommandRendersBmpAndWmfPicturesAsTheProgramDoes) {
     expectPartnersRepeat(*out, *rendered, 0, 100, 2);
 }
 
+// A metafile of records given as (function, parameter words), with the end
+// record after them.
+std::string metafileBytes(
+    const std::vector<std::pair<std::uint16_t, std::vector<std::uint16_t>>>& records) {
+    std::vector<std::uint16_t> words{1, 9, 0x300, 0, 0, 1, 0, 0, 0};
+    for (const auto& [function, params] : records) {
+        words.insert(words.end(), {std::uint16_t(3 + params.size()), 0, function});
+        words.insert(words.end(), params.begin(), params.end());
+    }
+    words.insert(words.end(), {3, 0, 0});
+    std::string bytes;
+    for (std::uint16_t w : words) bytes += {char(w & 0xFF), char(w >> 8)};
+    return bytes;
+}
+
+// A wide black line across the middle with flat ends, as vector editors
+// write it: its pen's style word has the end-cap and join bits set.
+TEST_F(RenderTool, MetafilePenWithEndCapAndJoinBitsDraws) {
+    std::ofstream(dir_ / "line.wmf", std::ios::binary) << metafileBytes({
+        {0x02FA, {0x2200, 40, 0, 0, 0}},  // CreatePenIndirect: flat ends, miter join
+        {0x012D, {0}},                    // SelectObject
+        {0x0214, {240, 100}},             // MoveTo(100, 240)
+        {0x0213, {240, 540}},             // LineTo(540, 240)
+    });
+    ASSERT_EQ(runTool({"depth", "--depth", "line.wmf", "--out", "d.bmp"}, dir_).status, 0);
+    DibPtr depth = readBmpFile((dir_ / "d.bmp").string());
+    ASSERT_TRUE(depth);
+    const auto at = [&](int x, int yFromTop) {
+        return pixelAt(dibBits(*depth) + (479 - yFromTop) * dibRowBytes(640, 4), 4, x);
+    };
+    EXPECT_EQ(at(320, 225), 0) << "inside the 40-pixel line";
+    EXPECT_EQ(at(85, 240), 15) << "before the flat end";
+}
+
+// Playback that stops at a record is refused: one line names the record.
+TEST_F(RenderTool, MetafileThatStopsEarlyNamesTheRecord) {
+    std::ofstream(dir_ / "broken.wmf", std::ios::binary) << metafileBytes({
+        {0x02FC, {0, 0, 0, 0}},      // CreateBrushIndirect
+        {0x012D, {0}},               // SelectObject
+        {0x041B, {240, 320, 0, 0}},  // Rectangle
+        {0x041B, {240, 320, 0, 0}},  // Rectangle
+        {0x012D, {9}},               // SelectObject of an object never made
+    });
+    const ToolRun run = runTool({"depth", "--depth", "broken.wmf", "--out", "o.bmp"}, dir_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "vexolw-render: broken.wmf: not an accepted depth picture: playback "
+              "stopped at record 5\n");
+    EXPECT_FALSE(fs::exists(dir_ / "o.bmp"));
+}
+
 TEST_F(RenderTool, ErrorsAreOneLineAndANonZeroExit) {
     DibPtr core(new PackedDib(12 + 48 + 16));
     dibPut32(*core, 0, 12);

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/metafile_record.h"
 #include "platform/gdi/raster/figures.h"
+#include "platform/gdi/raster/pen_ends.h"
 #include "platform/gdi/raster/pixels.h"
 #include "platform/gdi/raster/polygon.h"
 
@@ -14,7 +15,7 @@ namespace {
 using raster::Coverage;
 
 bool penVisible(const Pen& pen) {
-    return pen.log.lopnStyle != PS_NULL;
+    return pen.lineStyle() != PS_NULL;
 }
 bool brushVisible(const Brush& brush) {
     return brush.log.lbStyle != BS_NULL;
@@ -31,18 +32,43 @@ std::vector<int> dashPattern(UINT style) {
     }
 }
 
+raster::EndCap endCapOf(const Pen& pen) {
+    switch (pen.endCap()) {
+        case PS_ENDCAP_SQUARE: return raster::EndCap::Square;
+        case PS_ENDCAP_FLAT: return raster::EndCap::Flat;
+        default: return raster::EndCap::Round;
+    }
+}
+
+raster::Join joinOf(const Pen& pen) {
+    switch (pen.join()) {
+        case PS_JOIN_BEVEL: return raster::Join::Bevel;
+        case PS_JOIN_MITER: return raster::Join::Miter;
+        default: return raster::Join::Round;
+    }
+}
+
+// The pen at a device width of more than one pixel.
+raster::WidePen widePen(const Pen& pen, int width) {
+    return {width, endCapOf(pen), joinOf(pen)};
+}
+
+// How far from its points a stroke of the pen reaches, in pixels.
+int strokeReach(const Dc& dc, const Pen& pen) {
+    int width = devicePenWidth(dc, pen);
+    return width > 1 ? raster::strokeReach(widePen(pen, width)) : width;
+}
+
 // The pixels of a path of device points drawn with the pen: `on` gets what
 // the pen colour paints, `off` the gaps of a styled pen.
 void strokeCoverage(const Dc& dc, const Pen& pen, const std::vector<POINT>& points, bool closed,
                     Coverage& on, Coverage& off) {
-    std::size_t segments = closed ? points.size() : points.size() - 1;
     int width = devicePenWidth(dc, pen);
     if (width > 1) {
-        for (std::size_t i = 0; i < segments; ++i) {
-            raster::addWideLine(points[i], points[(i + 1) % points.size()], width, on);
-        }
+        raster::addWidePath(points, closed, widePen(pen, width), on);
     } else {
-        std::vector<int> pattern = dashPattern(pen.log.lopnStyle);
+        std::size_t segments = closed ? points.size() : points.size() - 1;
+        std::vector<int> pattern = dashPattern(pen.lineStyle());
         std::size_t run = 0;
         int left = pattern.empty() ? 0 : pattern[0];
         auto visit = [&](int x, int y) {
@@ -82,7 +108,7 @@ void drawPath(Dc& dc, const std::vector<std::vector<POINT>>& paths, bool closed,
     if (!canvas) return;
     const Pen& pen = currentPen(dc);
     const Brush& brush = currentBrush(dc);
-    RECT bounds = reach(drawingBounds(dc), paths, devicePenWidth(dc, pen));
+    RECT bounds = reach(drawingBounds(dc), paths, strokeReach(dc, pen));
     Coverage on(bounds), off(bounds);
     if (penVisible(pen)) {
         for (const auto& path : paths) {

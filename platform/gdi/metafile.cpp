@@ -59,10 +59,11 @@ HMETAFILE loadWmfFile(const std::string& path) {
     return metafileFromBytes(bytes.data() + skip, bytes.size() - skip);
 }
 
-BOOL playWmfFile(HDC dc, const std::string& path) {
+BOOL playWmfFile(HDC dc, const std::string& path, std::size_t* stoppedAt) {
+    if (stoppedAt) *stoppedAt = 0;
     HMETAFILE metafile = loadWmfFile(path);
     if (!metafile) return FALSE;
-    BOOL played = PlayMetaFile(dc, metafile);
+    BOOL played = playMetafile(dc, metafile, stoppedAt);
     DeleteMetaFile(metafile);
     return played;
 }

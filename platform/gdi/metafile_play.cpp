@@ -9,6 +9,7 @@
 #include "platform/gdi/dib.h"
 #include "platform/gdi/encoding.h"
 #include "platform/gdi/metafile_format.h"
+#include "platform/gdi/wmf_file.h"
 
 namespace gdi {
 namespace {
@@ -37,20 +38,23 @@ struct Record {
     Params params;
 };
 
-// Walks the records after the header; false at a record that does not fit.
+// Walks the records after the header until one does not fit the data or
+// visit refuses it; that record's number (the first is 1) is returned, 0
+// when the walk reached the end.
 template <class Visit>
-bool forEachRecord(const std::vector<std::uint8_t>& bytes, Visit visit) {
-    std::size_t pos = wmf::kHeaderBytes;
-    while (bytes.size() - pos >= 6) {
+std::size_t forEachRecord(const std::vector<std::uint8_t>& bytes, Visit visit) {
+    std::size_t pos = wmf::kHeaderBytes, number = 1;
+    for (; bytes.size() - pos >= 6; ++number) {
         const std::uint8_t* p = bytes.data() + pos;
         std::uint32_t words = p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24;
         std::uint16_t function = static_cast<std::uint16_t>(p[4] | p[5] << 8);
-        if (words < 3 || words > (bytes.size() - pos) / 2) return false;
-        if (function == wmf::kEof) return true;
-        if (!visit(Record{function, Params(p + 6, words - 3)})) return false;
+        if (words < 3 || words > (bytes.size() - pos) / 2) return number;
+        if (function == wmf::kEof) return 0;
+        if (!visit(Record{function, Params(p + 6, words - 3)})) return number;
         pos += std::size_t{words} * 2;
     }
-    return pos == bytes.size();
+    // Bytes left over that are too few for a record are a record cut short.
+    return pos == bytes.size() ? 0 : number;
 }
 
 bool changesMapping(std::uint16_t f) {
@@ -315,7 +319,11 @@ bool Player::play(const Record& r) {
         case wmf::kCreatePenIndirect: {
             if (!p.has(5)) return false;
             LOGPEN log{p.u(0), {p.s(1), p.s(2)}, p.d(3)};
-            return addObject(CreatePenIndirect(&log));
+            // A style word that makes no pen ends playback: in its place the
+            // stand-in of undrawable objects would be selected, which takes
+            // the brush away instead of changing the pen.
+            HGDIOBJ pen = CreatePenIndirect(&log);
+            return pen && addObject(pen);
         }
         case wmf::kCreateBrushIndirect: {
             if (!p.has(4)) return false;
@@ -367,7 +375,8 @@ bool Player::play(const Record& r) {
 
 using namespace gdi;
 
-BOOL PlayMetaFile(HDC hdc, HMETAFILE handle) {
+BOOL gdi::playMetafile(HDC hdc, HMETAFILE handle, std::size_t* stoppedAt) {
+    if (stoppedAt) *stoppedAt = 0;
     Dc* dc = findDc(hdc);
     Metafile* metafile = findMetafile(handle);
     if (!dc || !metafile) return FALSE;
@@ -378,13 +387,18 @@ BOOL PlayMetaFile(HDC hdc, HMETAFILE handle) {
     bool wrap = !dc->recording || changesMappingAtTopLevel(bytes);
     std::size_t depth = dc->saved.size();
     if (wrap) SaveDC(hdc);
-    bool complete;
+    std::size_t stop;
     {
         std::size_t objects = bytes[10] | bytes[11] << 8;
         Player player(hdc, objects);
-        complete = forEachRecord(bytes, [&](const Record& r) { return player.play(r); });
+        stop = forEachRecord(bytes, [&](const Record& r) { return player.play(r); });
         while (dc->saved.size() > depth + (wrap ? 1 : 0)) RestoreDC(hdc, -1);
         if (wrap) RestoreDC(hdc, -1);
     }
-    return complete ? TRUE : FALSE;
+    if (stoppedAt) *stoppedAt = stop;
+    return stop == 0 ? TRUE : FALSE;
+}
+
+BOOL PlayMetaFile(HDC hdc, HMETAFILE handle) {
+    return playMetafile(hdc, handle, nullptr);
 }

@@ -88,6 +88,13 @@ std::array<HGDIOBJ, 17> makeStockObjects() {
     return stock;
 }
 
+// Every part of the style word is one the pens know, and no other bit is set.
+bool isPenStyle(UINT style) {
+    const UINT parts = PS_STYLE_MASK | PS_ENDCAP_MASK | PS_JOIN_MASK;
+    return (style & ~parts) == 0 && (style & PS_STYLE_MASK) <= PS_INSIDEFRAME &&
+           (style & PS_ENDCAP_MASK) <= PS_ENDCAP_FLAT && (style & PS_JOIN_MASK) <= PS_JOIN_MITER;
+}
+
 template <class T>
 HGDIOBJ addNew(std::unique_ptr<T> object) {
     return static_cast<HGDIOBJ>(addObject(std::move(object)));
@@ -150,7 +157,7 @@ HGDIOBJ CreatePen(int style, int width, COLORREF color) {
 }
 
 HGDIOBJ CreatePenIndirect(const LOGPEN* log) {
-    if (!log || log->lopnStyle > PS_INSIDEFRAME) return nullptr;
+    if (!log || !isPenStyle(log->lopnStyle)) return nullptr;
     auto pen = std::make_unique<Pen>();
     pen->log = *log;
     pen->log.lopnWidth.x = std::max<LONG>(0, log->lopnWidth.x);

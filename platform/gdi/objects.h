@@ -24,6 +24,9 @@ struct Object {
 struct Pen : Object {
     Pen() : Object(Kind::Pen) {}
     LOGPEN log{};
+    UINT lineStyle() const { return log.lopnStyle & PS_STYLE_MASK; }
+    UINT endCap() const { return log.lopnStyle & PS_ENDCAP_MASK; }
+    UINT join() const { return log.lopnStyle & PS_JOIN_MASK; }
 };
 
 struct Brush : Object {

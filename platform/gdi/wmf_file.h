@@ -15,8 +15,13 @@ HMETAFILE metafileFromBytes(const void* data, std::size_t size);
 // Reads a WMF file with or without the 22-byte placeable header; null when
 // it cannot be read or is no metafile.
 HMETAFILE loadWmfFile(const std::string& path);
+// PlayMetaFile, telling also where playback ended early: *stoppedAt (when
+// given) gets the number of the record that ended it, the first after the
+// header being 1, and 0 when every record was played or none could be.
+BOOL playMetafile(HDC dc, HMETAFILE metafile, std::size_t* stoppedAt);
 // Plays a WMF file (placeable or not) onto dc through dc's current mapping;
-// FALSE when it is no metafile or playback met a malformed record.
-BOOL playWmfFile(HDC dc, const std::string& path);
+// FALSE when it is no metafile or playback met a malformed record, whose
+// number goes to *stoppedAt as playMetafile gives it.
+BOOL playWmfFile(HDC dc, const std::string& path, std::size_t* stoppedAt = nullptr);
 
 }  // namespace gdi

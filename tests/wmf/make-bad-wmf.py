@@ -48,6 +48,7 @@ CASES = {
     "text-count-past-record.wmf": START + [record(0x0521, 0x4000, 0x4141)],
     "palette-count-past-record.wmf": START + [record(0x00F7, 0x300, 0xFFFF, 0, 0)],
     "font-record-cut-short.wmf": START + [record(0x02FB, 16, 0, 0)],
+    "pen-style-unknown.wmf": START + [record(0x02FA, 7, 1, 0, 0, 0)],  # PS_USERSTYLE
     "dib-rows-past-record.wmf": START + [stretch_dib(dib(640, 480, 8, b"\0" * 64))],
     "dib-header-size-huge.wmf": START + [stretch_dib(struct.pack("<I", 0xFFFFFFF0) + b"\0" * 60)],
 }

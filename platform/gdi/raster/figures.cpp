@@ -139,24 +139,6 @@ void addDot(POINT p, int width, Coverage& out) {
     }
 }
 
-void addWideLine(POINT a, POINT b, int width, Coverage& out) {
-    addDot(a, width, out);
-    addDot(b, width, out);
-    double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-    if (length == 0) return;
-    double nx = -dy / length * width / 2, ny = dx / length * width / 2;
-    PointF pa{a.x + 0.5, a.y + 0.5}, pb{b.x + 0.5, b.y + 0.5};
-    Outline band{{pa.x + nx, pa.y + ny},
-                 {pb.x + nx, pb.y + ny},
-                 {pb.x - nx, pb.y - ny},
-                 {pa.x - nx, pa.y - ny}};
-    Coverage piece(out.bounds());
-    fillOutlines({band}, false, piece);
-    for (int y = out.bounds().top; y < out.bounds().bottom; ++y) {
-        for (Span s : piece.row(y)) out.add(y, s.x0, s.x1);
-    }
-}
-
 std::vector<POINT> arcPoints(const RECT& box, POINT start, POINT end) {
     double cx = (box.left + box.right - 1) / 2.0, cy = (box.top + box.bottom - 1) / 2.0;
     double rx = std::max(0.0, (box.right - box.left - 1) / 2.0);

@@ -1,5 +1,5 @@
 // Stage one for the other figures: boxes with round corners (rectangles,
-// ellipses, rounded rectangles), lines and the round ends of wide pens.
+// ellipses, rounded rectangles), thin lines and the dots of wide pens.
 // Everything is in device pixels.
 #pragma once
 
@@ -30,9 +30,6 @@ FigureCoverage roundedBoxFigure(const RECT& box, double rx, double ry, int penWi
 // order from a; visit gets each.
 void thinLinePixels(POINT a, POINT b, const std::function<void(int, int)>& visit);
 
-// A wide line from a to b with round ends, width w, centred on the pixel
-// centres of a and b.
-void addWideLine(POINT a, POINT b, int width, Coverage& out);
 // A round dot of diameter width centred on pixel p.
 void addDot(POINT p, int width, Coverage& out);
 

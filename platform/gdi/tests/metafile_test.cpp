@@ -12,9 +12,11 @@
 #include "platform/gdi.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/tests/test_bitmap.h"
+#include "platform/gdi/tests/test_metafile.h"
 #include "platform/gdi/wmf_file.h"
 
 using gdi_testing::TestBitmap;
+using gdi_testing::Words;
 
 namespace {
 
@@ -181,20 +183,6 @@ TEST(Recording, DiskRecordingOnAnUnwritablePathFails) {
     EXPECT_FALSE(PlayMetaFile(nullptr, nullptr));
 }
 
-// Metafiles made word by word, to say exactly what is wrong with them.
-struct Words {
-    std::vector<std::uint16_t> w{1, 9, 0x300, 0, 0, 1, 0, 0, 0};
-    Words& record(std::uint16_t function, std::vector<std::uint16_t> params,
-                  std::uint32_t claimedSize = 0) {
-        std::uint32_t size = claimedSize ? claimedSize : std::uint32_t(3 + params.size());
-        w.insert(w.end(), {std::uint16_t(size), std::uint16_t(size >> 16), function});
-        w.insert(w.end(), params.begin(), params.end());
-        return *this;
-    }
-    Words& eof() { return record(0, {}); }
-    HMETAFILE make() const { return gdi::metafileFromBytes(w.data(), w.size() * 2); }
-};
-
 // A black rectangle over the top-left quarter, then the bad record, then a
 // rectangle over everything that must never be drawn.
 Words withBadRecord(std::uint16_t function, std::vector<std::uint16_t> params,
@@ -223,6 +211,7 @@ TEST(Playback, MalformedRecordsStopPlaybackCleanly) {
         {"rectangle with too few parameters", withBadRecord(0x041B, {1, 2})},
         {"font record without its fields", withBadRecord(0x02FB, {16, 0})},
         {"palette count past the record", withBadRecord(0x00F7, {0x300, 900, 0, 0})},
+        {"pen of a style no pen has", withBadRecord(0x02FA, {7, 1, 0, 0, 0})},
     };
     for (const Case& c : cases) {
         HMETAFILE mf = c.metafile.make();
@@ -231,8 +220,45 @@ TEST(Playback, MalformedRecordsStopPlaybackCleanly) {
         EXPECT_FALSE(PlayMetaFile(r.bitmap.dc(), mf)) << c.why;
         EXPECT_EQ(r.bitmap.at(10, 10), 0u) << c.why << ": what came before is drawn";
         EXPECT_EQ(r.bitmap.at(150, 110), RGB(255, 255, 255)) << c.why << ": nothing after";
+        std::size_t stoppedAt = 0;
+        Render again;
+        EXPECT_FALSE(gdi::playMetafile(again.bitmap.dc(), mf, &stoppedAt)) << c.why;
+        EXPECT_EQ(stoppedAt, 4u) << c.why << ": the bad record is the fourth";
         DeleteMetaFile(mf);
     }
+}
+
+TEST(Playback, TheRecordThatEndsPlaybackIsNumberedFromOne) {
+    auto rectangles = [](int count) {
+        Words m;
+        for (int i = 0; i < count; ++i) m.record(0x041B, {10, 10, 0, 0});
+        return m;
+    };
+    Words cutShort = rectangles(2);
+    cutShort.w.push_back(5);  // two bytes of a third record's size
+    struct Case {
+        const char* why;
+        Words metafile;
+        std::size_t stoppedAt;
+    } cases[] = {
+        {"played to its end", rectangles(3).eof(), 0},
+        {"ending without the end record", rectangles(3), 0},
+        {"bad from the first record", rectangles(0).record(0x012D, {9}).eof(), 1},
+        {"bad after five good ones", rectangles(5).record(0x0324, {0xFFFF}).eof(), 6},
+        {"cut short in the third record", cutShort, 3},
+    };
+    for (const Case& c : cases) {
+        HMETAFILE mf = c.metafile.make();
+        ASSERT_NE(mf, nullptr) << c.why;
+        Render r;
+        std::size_t stoppedAt = 99;
+        EXPECT_EQ(gdi::playMetafile(r.bitmap.dc(), mf, &stoppedAt), c.stoppedAt == 0) << c.why;
+        EXPECT_EQ(stoppedAt, c.stoppedAt) << c.why;
+        DeleteMetaFile(mf);
+    }
+    std::size_t stoppedAt = 99;
+    EXPECT_FALSE(gdi::playMetafile(nullptr, nullptr, &stoppedAt));
+    EXPECT_EQ(stoppedAt, 0u) << "nothing was played";
 }
 
 TEST(Playback, UnknownRecordsAndUndrawableBitmapsAreSkipped) {
