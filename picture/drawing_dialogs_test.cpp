@@ -136,6 +136,26 @@ TEST_F(DrawingDialogsTest, DsakuzuScrollCodesMoveBothValues) {
         fromTheTop);
 }
 
+// The keys of a focused bar: Right steps the line width up, Left down.
+TEST_F(DrawingDialogsTest, DsakuzuBarsStepRightWithRightAndLeftWithLeft) {
+    struct Case {
+        WORD key;
+        int lineWidth;
+    } const cases[] = {{VK_RIGHT, 1}, {VK_RIGHT, 2}, {VK_LEFT, 1}, {VK_LEFT, 0}, {VK_LEFT, 0}};
+    runDialog(
+        26,
+        [&](HWND d) {
+            pt::focusControl(GetDlgItem(d, kLineWidthBar));
+            for (const Case& c : cases) {
+                pt::pressKey(c.key);
+                pt::settle();
+                EXPECT_EQ(app.lineWidth, c.lineWidth) << "key " << c.key;
+            }
+            pt::pressKey(VK_RETURN);
+        },
+        [] { app.lineWidth = 0; });
+}
+
 // A block drawn straight onto the picture window, outside any recording,
 // shows whether the window was repainted: a repaint wipes it.
 bool strayBlockSurvives(bool toggleTwice) {

@@ -159,11 +159,24 @@ TEST_F(DrawingTest, ResizeLeftOfTheLeftEdgeMirrorsAPolygonAndOrdersARectangle) {
                                              }}))))));
 }
 
+// The tool strip's right arrow, in the main window's client coordinates.
+int arrowX() {
+    return 23 * app.stripCellWidth + app.stripCellWidth / 2;
+}
+int arrowY() {
+    return app.stripCellHeight / 2;
+}
+
+// A drag loop still running holds the capture. It is ended with a click, so
+// that a test that finds one fails instead of keeping the program open.
+void expectNoDragLoop() {
+    EXPECT_EQ(GetCapture(), nullptr) << "a drag loop still waits for its release";
+    if (GetCapture()) platform_testing::click(app.pictureWindow, 0, 0);
+}
+
 // Three presses of the right arrow after a 50-unit-wide rectangle at 100
 // draw copies at 150, 200 and 250 that touch each other.
 TEST_F(DrawingTest, RightArrowRepeatsTheShapeEdgeToEdge) {
-    auto arrowX = [] { return 23 * app.stripCellWidth + app.stripCellWidth / 2; };
-    auto arrowY = [] { return app.stripCellHeight / 2; };
     Steps steps = then({[] { useFlatTool(ToolRectangle, 5); }}, drag({100, 100}, {150, 130}));
     std::vector<int> lefts;
     for (int repeat = 0; repeat < 3; ++repeat) {
@@ -180,6 +193,64 @@ TEST_F(DrawingTest, RightArrowRepeatsTheShapeEdgeToEdge) {
         EXPECT_EQ(app.lastBounds.right, 300);
         EXPECT_EQ(renderedLevels().changesAlongRow(115), (Changes{{100, 5}, {300, 0}}));
     });
+    runDrawing(steps);
+}
+
+// A tap gives the press and the release at once: the release already waits
+// when the drag loop of the repeat takes the capture, and must still end it.
+TEST_F(DrawingTest, ATappedArrowRepeatsLikeAHeldClickAndTheKeysStillWork) {
+    Steps steps = then({[] { useFlatTool(ToolRectangle, 5); }}, drag({100, 100}, {150, 130}));
+    std::vector<int> lefts;
+    for (int tap = 0; tap < 3; ++tap) {
+        steps.push_back([] { platform_testing::click(app.mainWindow, arrowX(), arrowY()); });
+        steps.push_back([&] {
+            lefts.push_back(app.lastBounds.left);
+            expectNoDragLoop();
+        });
+    }
+    steps.push_back(key('S'));
+    steps.push_back([&] {
+        EXPECT_EQ(lefts, (std::vector<int>{150, 200, 250}));
+        EXPECT_EQ(app.viewMode, ViewStereogram);
+    });
+    runDrawing(steps);
+}
+
+// Alt with a letter is no accelerator: the shape, the view and the tool stay
+// and no dialog opens. It goes to the menu bar, where F and M are titles'
+// mnemonics.
+TEST_F(DrawingTest, AltWithALetterOpensOnlyTheMenuOfItsMnemonic) {
+    struct Case {
+        WORD keyCode;
+        const char* menuOpened;
+    } const cases[] = {
+        {'T', ""}, {'R', ""},       {'M', "ｽﾃﾚｵｸﾞﾗﾑ作成(&M)  "}, {'S', ""}, {'O', ""}, {'Z', ""},
+        {'P', ""}, {VK_DELETE, ""}, {'F', "ファイル(&F)  "},
+    };
+    int dialogs = 0;
+    platform_testing::setDialogResponder([&](HWND, const std::string&) { ++dialogs; });
+    Steps steps = then({[] { useFlatTool(ToolRectangle, 5); }}, drag({100, 100}, {200, 200}));
+    for (const Case& c : cases) {
+        steps.push_back([c] {
+            SetFocus(app.mainWindow);
+            pressKey(c.keyCode, platform_testing::altKey);
+        });
+        steps.push_back([&, c] {
+            EXPECT_EQ(platform_testing::openMenuTitle(), c.menuOpened) << c.keyCode;
+            if (!platform_testing::openMenuTitle().empty()) pressKey(VK_ESCAPE);
+            expectNoDragLoop();
+        });
+        steps.push_back([&, c] {
+            EXPECT_EQ(platform_testing::openMenuTitle(), "");
+            EXPECT_EQ(app.viewMode, ViewDepthPicture) << c.keyCode;
+            EXPECT_EQ(app.editMode, EditNone) << c.keyCode;
+            EXPECT_EQ(app.currentTool, ToolRectangle) << c.keyCode;
+            EXPECT_EQ(app.fullScreenWindow, nullptr) << c.keyCode;
+            EXPECT_EQ(dialogs, 0) << c.keyCode;
+            EXPECT_TRUE(boxes().empty()) << c.keyCode;
+            EXPECT_EQ(renderedLevels().at(150, 150), 5) << c.keyCode;
+        });
+    }
     runDrawing(steps);
 }
 

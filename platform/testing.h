@@ -58,10 +58,14 @@ void resetWindowSystem();
 void mouseMove(HWND window, int x, int y, WPARAM buttons = 0);
 void mouseDown(HWND window, int x, int y, int button = 1);
 void mouseUp(HWND window, int x, int y, int button = 1);
+// A press and release given at once: the program finds both waiting, as
+// after a quick tap.
 void click(HWND window, int x, int y, int button = 1);
 void doubleClick(HWND window, int x, int y);
+// The Alt key held, for pressKey (the program's MK_ flags have none).
+constexpr WPARAM altKey = 0x10000;
 // A key press and release to whichever widget has the keyboard focus.
-// modifiers: MK_SHIFT, MK_CONTROL.
+// modifiers: MK_SHIFT, MK_CONTROL, altKey.
 void pressKey(WORD virtualKey, WPARAM modifiers = 0);
 // Characters typed into the focused widget, as the keyboard would give them.
 void typeText(const std::string& text);
@@ -81,6 +85,9 @@ bool chooseMenuItem(HWND window, UINT id);
 // The popup titles of a window's menu bar as shown, from the left; with
 // atRight those shown at its right end.
 std::vector<std::string> shownMenuTitles(HWND window, bool atRight = false);
+// The title of the menu bar popup that is open now, as shownMenuTitles gives
+// it; empty when none is open.
+std::string openMenuTitle();
 
 // ---------------------------------------------------------------------------
 // Dialogs and choosers answered by script.

@@ -55,6 +55,8 @@ constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_SYSKEYDOWN = 0x0104;  // a key pressed with Alt held (or Alt itself)
+constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
@@ -324,8 +326,9 @@ constexpr BYTE FCONTROL = 0x08;
 constexpr BYTE FALT = 0x10;
 
 HACCEL LoadAccelerators(HINSTANCE instance, const char* name);
-// For a WM_KEYDOWN (any window's) matching an entry with exactly its
-// modifiers: sends WM_COMMAND with the entry's id to window and returns 1.
+// For a WM_KEYDOWN or, with Alt, WM_SYSKEYDOWN (any window's) matching an
+// entry with exactly its modifiers: sends WM_COMMAND with the entry's id to
+// window and returns 1.
 int TranslateAccelerator(HWND window, HACCEL table, const MSG* message);
 
 // ---------------------------------------------------------------------------

@@ -144,6 +144,7 @@ NativeEvent keyEvent(HWND window, const QKeyEvent* e, bool press) {
     ev.text = e->text().toStdString();
     ev.shift = e->modifiers() & Qt::ShiftModifier;
     ev.control = e->modifiers() & Qt::ControlModifier;
+    ev.alt = e->modifiers() & Qt::AltModifier;
     return ev;
 }
 
@@ -337,8 +338,39 @@ int scrollCodeOf(int action) {
     }
 }
 
+// A horizontal scroll bar whose keys step as the program expects: Left and
+// Up back (SB_LINEUP), Right and Down forward (SB_LINEDOWN). Qt's own bar
+// inverts its controls for the sake of vertical bars, which turns Left and
+// Right around on a horizontal one.
+class ScrollBarWidget : public QScrollBar {
+  public:
+    explicit ScrollBarWidget(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        SliderAction action = actionOfKey(e->key());
+        if (action == SliderNoAction) return QScrollBar::keyPressEvent(e);
+        triggerAction(action);
+    }
+
+  private:
+    static SliderAction actionOfKey(int key) {
+        switch (key) {
+            case Qt::Key_Left:
+            case Qt::Key_Up: return SliderSingleStepSub;
+            case Qt::Key_Right:
+            case Qt::Key_Down: return SliderSingleStepAdd;
+            case Qt::Key_PageUp: return SliderPageStepSub;
+            case Qt::Key_PageDown: return SliderPageStepAdd;
+            case Qt::Key_Home: return SliderToMinimum;
+            case Qt::Key_End: return SliderToMaximum;
+            default: return SliderNoAction;
+        }
+    }
+};
+
 QWidget* makeScrollBar(HWND window, QWidget* parent) {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = new ScrollBarWidget(parent);
     bar->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [window, bar](int action) {
         int code = scrollCodeOf(action);

@@ -89,6 +89,7 @@ struct NativeEvent {
     WPARAM buttons = 0;  // MK_ flags as they stand after the event
     bool shift = false;
     bool control = false;
+    bool alt = false;
     int virtualKey = 0;
     std::string text;
     UINT id = 0;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
@@ -36,6 +37,7 @@ Qt::KeyboardModifiers qtModifiers(WPARAM modifiers) {
     Qt::KeyboardModifiers m;
     if (modifiers & MK_SHIFT) m |= Qt::ShiftModifier;
     if (modifiers & MK_CONTROL) m |= Qt::ControlModifier;
+    if (modifiers & platform_testing::altKey) m |= Qt::AltModifier;
     return m;
 }
 
@@ -190,6 +192,11 @@ std::vector<std::string> shownMenuTitles(HWND window, bool atRight) {
     if (bar)
         for (QAction* a : bar->actions()) titles.push_back(a->text().toStdString());
     return titles;
+}
+
+std::string openMenuTitle() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu ? menu->title().toStdString() : std::string();
 }
 
 std::string shownText(HWND control) {

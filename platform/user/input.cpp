@@ -52,29 +52,29 @@ void showCurrentCursor() {
         native::setOverrideCursor(native::CursorShape::Class);
 }
 
-UINT mouseMessage(const Window& target, const native::NativeEvent& e) {
+UINT mouseMessage(const Window* target, const native::NativeEvent& e) {
     if (e.kind == native::NativeEvent::Kind::MouseMove) return WM_MOUSEMOVE;
     UINT down = e.button == 1 ? WM_LBUTTONDOWN : e.button == 2 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
     if (!e.press) return down + 1;
-    bool doubles = target.windowClass && (target.windowClass->style & CS_DBLCLKS);
+    bool doubles = target && target->windowClass && (target->windowClass->style & CS_DBLCLKS);
     return e.doubleClick && doubles ? down + 2 : down;
 }
 
 void handleMouse(const native::NativeEvent& e) {
-    HWND targetHandle = capture ? capture : e.window;
-    Window* target = findWindow(targetHandle);
-    if (!target || (e.kind == native::NativeEvent::Kind::MouseButton && e.button == 0)) return;
-    if (!capture && e.kind == native::NativeEvent::Kind::MouseMove && target->windowClass) {
-        currentCursor = target->windowClass->cursor;  // the class cursor comes back on a move
+    Window* under = findWindow(e.window);
+    if (!under || (e.kind == native::NativeEvent::Kind::MouseButton && e.button == 0)) return;
+    if (!capture && e.kind == native::NativeEvent::Kind::MouseMove && under->windowClass) {
+        currentCursor = under->windowClass->cursor;  // the class cursor comes back on a move
         showCurrentCursor();
     }
-    POINT origin = native::clientOrigin(targetHandle);
-    int x = e.screen.x - origin.x;
-    int y = e.screen.y - origin.y;
-    MSG m{targetHandle,  mouseMessage(*target, e),
-          e.buttons,     MAKELPARAM(WORD(std::int16_t(x)), WORD(std::int16_t(y))),
-          currentTime(), e.screen};
-    postInput(m, e.buttons & (MK_SHIFT | MK_CONTROL));
+    postMouseInput(e);
+}
+
+// Alt and a key pressed with it are system keys: they match no plain-key
+// accelerator and make no character, as Alt+letter belongs to the menu bar.
+UINT keyMessage(const native::NativeEvent& e) {
+    if (e.alt || e.virtualKey == VK_MENU) return e.press ? WM_SYSKEYDOWN : WM_SYSKEYUP;
+    return e.press ? WM_KEYDOWN : WM_KEYUP;
 }
 
 void handleKey(const native::NativeEvent& e) {
@@ -85,9 +85,7 @@ void handleKey(const native::NativeEvent& e) {
     if (e.autoRepeat) flags |= LPARAM(1) << 30;
     if (!e.press) flags |= LPARAM(0xC0000000u);
     WPARAM modifiers = (e.shift ? MK_SHIFT : 0) | (e.control ? MK_CONTROL : 0);
-    MSG m{
-        e.window, UINT(e.press ? WM_KEYDOWN : WM_KEYUP), WPARAM(e.virtualKey), flags, currentTime(),
-        {0, 0}};
+    MSG m{e.window, keyMessage(e), WPARAM(e.virtualKey), flags, currentTime(), {0, 0}};
     postInput(m, modifiers);
 }
 
@@ -101,6 +99,16 @@ void handleResize(const native::NativeEvent& e) {
 }
 
 }  // namespace
+
+MSG mouseMessageOf(const native::NativeEvent& e, DWORD time) {
+    HWND target = capture ? capture : e.window;
+    POINT origin = native::clientOrigin(target);
+    int x = e.screen.x - origin.x;
+    int y = e.screen.y - origin.y;
+    return {target,    mouseMessage(findWindow(target), e),
+            e.buttons, MAKELPARAM(WORD(std::int16_t(x)), WORD(std::int16_t(y))),
+            time,      e.screen};
+}
 
 void handleNativeEvent(const native::NativeEvent& e) {
     using K = native::NativeEvent::Kind;

@@ -47,11 +47,14 @@ void showItem(const Menu& menu, const MenuItemTemplate& item) {
                                  !(item.flags & (MF_GRAYED | MF_DISABLED)));
 }
 
-bool matchesKey(const AcceleratorEntry& entry, WPARAM key) {
+// Alt comes as the message itself: a key pressed with it is WM_SYSKEYDOWN.
+bool matchesKey(const AcceleratorEntry& entry, const MSG& message) {
     bool shift = GetKeyState(VK_SHIFT) < 0;
     bool control = GetKeyState(VK_CONTROL) < 0;
-    return (entry.flags & FVIRTKEY) && entry.key == key && bool(entry.flags & FSHIFT) == shift &&
-           bool(entry.flags & FCONTROL) == control && !(entry.flags & FALT);
+    bool alt = message.message == WM_SYSKEYDOWN;
+    return (entry.flags & FVIRTKEY) && entry.key == message.wParam &&
+           bool(entry.flags & FSHIFT) == shift && bool(entry.flags & FCONTROL) == control &&
+           bool(entry.flags & FALT) == alt;
 }
 
 // An accelerator of a greyed menu item is swallowed without a command.
@@ -137,11 +140,12 @@ HACCEL LoadAccelerators(HINSTANCE instance, const char* name) {
 
 int TranslateAccelerator(HWND window, HACCEL table, const MSG* message) {
     auto it = acceleratorTables.find(handleNumber(table));
-    if (it == acceleratorTables.end() || !message || message->message != WM_KEYDOWN ||
+    if (it == acceleratorTables.end() || !message ||
+        (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN) ||
         !findWindow(window))
         return 0;
     for (const AcceleratorEntry& entry : it->second) {
-        if (!matchesKey(entry, message->wParam)) continue;
+        if (!matchesKey(entry, *message)) continue;
         if (!commandGreyed(window, entry.id)) SendMessage(window, WM_COMMAND, entry.id, 0);
         return 1;
     }

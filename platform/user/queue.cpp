@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <thread>
 
 #include "platform/user/window_system.h"
@@ -13,8 +14,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Queued {
-    MSG message;
+    MSG message;          // mouse input: its time and the window under the pointer
     WPARAM keyModifiers;  // MK_SHIFT / MK_CONTROL as they were when the input came
+    std::optional<native::NativeEvent> mouse{};
 };
 
 struct Timer {
@@ -72,10 +74,19 @@ bool takeTimer(HWND filter, MSG* out, bool remove) {
     return false;
 }
 
+MSG messageOf(const Queued& q) {
+    return q.mouse ? mouseMessageOf(*q.mouse, q.message.time) : q.message;
+}
+
+bool isMouseMove(const Queued& q) {
+    return q.mouse && q.mouse->kind == native::NativeEvent::Kind::MouseMove;
+}
+
 bool retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove, bool allowQuit) {
     for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (!matches(it->message, filter, first, last)) continue;
-        *out = it->message;
+        MSG m = messageOf(*it);
+        if (!matches(m, filter, first, last)) continue;
+        *out = m;
         keyModifiersNow = it->keyModifiers;
         if (remove) queue.erase(it);
         return true;
@@ -111,13 +122,20 @@ DWORD currentTime() {
 }
 
 void postInput(const MSG& message, WPARAM keyModifiers) {
+    queue.push_back({message, keyModifiers});
+}
+
+void postMouseInput(const native::NativeEvent& event) {
+    Queued input{{event.window, 0, 0, 0, currentTime(), event.screen},
+                 event.buttons & (MK_SHIFT | MK_CONTROL),
+                 event};
     // The pointer's latest place is all that matters: one move waits at a time.
-    if (message.message == WM_MOUSEMOVE && !queue.empty() &&
-        queue.back().message.message == WM_MOUSEMOVE && queue.back().message.hwnd == message.hwnd) {
-        queue.back() = {message, keyModifiers};
+    if (isMouseMove(input) && !queue.empty() && isMouseMove(queue.back()) &&
+        queue.back().message.hwnd == event.window) {
+        queue.back() = input;
         return;
     }
-    queue.push_back({message, keyModifiers});
+    queue.push_back(input);
 }
 
 void pumpWindowSystem(int waitMs) {

@@ -101,6 +101,10 @@ void resetWindows();
 
 // Queue (queue.cpp).
 void postInput(const MSG& message, WPARAM keyModifiers = 0);
+// Mouse input waits as the window system gave it: the window it goes to is
+// chosen only when it is taken (mouseMessageOf), so that a capture set
+// meanwhile gets what is already waiting, such as the release of a tap.
+void postMouseInput(const native::NativeEvent& event);
 // Processes what the window system has, without waiting (waitMs 0) or
 // waiting up to waitMs for it.
 void pumpWindowSystem(int waitMs);
@@ -114,6 +118,9 @@ void setIdleHook(IdleHook hook);
 
 // Input (input.cpp).
 void handleNativeEvent(const native::NativeEvent& event);
+// The message for mouse input that came at time, to the capture as it stands
+// now or else to the window under the pointer.
+MSG mouseMessageOf(const native::NativeEvent& event, DWORD time);
 void forgetInputState(HWND window);
 void resetInput();
 // Shows the class cursor of window over its widget.

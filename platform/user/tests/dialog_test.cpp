@@ -151,6 +151,30 @@ TEST_F(DialogTest, ScrollBarSendsEveryCode) {
     });
 }
 
+// Left and Up step back, Right and Down forward, whatever the widget
+// toolkit's own habit for a horizontal bar.
+TEST_F(DialogTest, KeysOnAFocusedScrollBarSendTheirCodes) {
+    struct Case {
+        WORD key;
+        int expected;
+    };
+    const Case cases[] = {
+        {VK_RIGHT, 6}, {VK_LEFT, 5},  {VK_LEFT, 4}, {VK_UP, 3},   {VK_DOWN, 4},
+        {VK_NEXT, 9},  {VK_PRIOR, 4}, {VK_END, 20}, {VK_HOME, 0},
+    };
+    runDialog([&cases](HWND d) {
+        HWND bar = GetDlgItem(d, kSampleScroll);
+        pt::focusControl(bar);
+        for (const Case& c : cases) {
+            pt::pressKey(c.key);
+            pt::settle();
+            EXPECT_EQ(sampleState.scrollValue, c.expected) << "key " << c.key;
+            EXPECT_EQ(pt::shownScrollPosition(bar), c.expected);
+        }
+        pt::pressKey(VK_ESCAPE);
+    });
+}
+
 TEST_F(DialogTest, TimersRunWhileTheDialogIsOpen) {
     pt::setDialogResponder([](HWND, const std::string&) {
         pt::runFor(700);

@@ -15,8 +15,9 @@ struct Program {
     HINSTANCE instance = nullptr;
     HWND main = nullptr;
     HWND popup = nullptr;
-    std::vector<WPARAM> commands;   // WM_COMMAND ids the main window got
-    std::vector<WPARAM> popupKeys;  // WM_KEYDOWN keys the popup got
+    std::vector<WPARAM> commands;         // WM_COMMAND ids the main window got
+    std::vector<WPARAM> popupKeys;        // WM_KEYDOWN keys the popup got
+    std::vector<WPARAM> popupSystemKeys;  // WM_SYSKEYDOWN keys the popup got
     std::vector<std::pair<UINT, LPARAM>> popupClicks;
 } program;
 
@@ -28,6 +29,7 @@ LRESULT mainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 LRESULT popupProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_KEYDOWN) program.popupKeys.push_back(wp);
+    if (m == WM_SYSKEYDOWN) program.popupSystemKeys.push_back(wp);
     if (m >= WM_LBUTTONDOWN && m <= WM_RBUTTONUP) program.popupClicks.push_back({m, lp});
     return DefWindowProc(w, m, wp, lp);
 }
@@ -43,7 +45,8 @@ ResourceTable resources() {
     r.accelerators["Keys"] = {{FVIRTKEY | FNOINVERT, 'S', 23},
                               {FVIRTKEY | FNOINVERT | FCONTROL, 'S', 130},
                               {FVIRTKEY | FNOINVERT, VK_DELETE, 20},
-                              {FVIRTKEY | FNOINVERT, VK_F1, 124}};
+                              {FVIRTKEY | FNOINVERT, VK_F1, 124},
+                              {FVIRTKEY | FNOINVERT | FALT, 'A', 131}};
     return r;
 }
 
@@ -138,6 +141,23 @@ TEST_F(PopupTest, AcceleratorsReachTheMainWindowFromThePopup) {
     EXPECT_EQ(program.commands, (std::vector<WPARAM>{23, 130, 20, 124}));
     // The Ctrl key itself is a key of the popup's, as is X, which no entry has.
     EXPECT_EQ(program.popupKeys, (std::vector<WPARAM>{VK_CONTROL, 'X'}));
+}
+
+// Alt counts as much as Shift and Control: Alt+S is not S, A not Alt+A.
+TEST_F(PopupTest, AcceleratorsMatchAltExactly) {
+    pt::runProgram(winMain, resources(),
+                   {
+                       [] { openPopup(); },
+                       [] {
+                           pt::pressKey('S', pt::altKey);
+                           pt::pressKey('A');
+                           pt::pressKey('A', pt::altKey);
+                       },
+                   });
+    EXPECT_EQ(program.commands, (std::vector<WPARAM>{131}));
+    EXPECT_EQ(program.popupKeys, (std::vector<WPARAM>{'A'}));
+    // Alt itself and what is pressed with it are system keys.
+    EXPECT_EQ(program.popupSystemKeys, (std::vector<WPARAM>{VK_MENU, 'S', VK_MENU}));
 }
 
 TEST_F(PopupTest, ClicksOnThePopupArriveInItsClientCoordinates) {

@@ -106,6 +106,23 @@ TEST_F(QueueTest, RangeLeavesKeysTimersAndPaintingQueued) {
     EXPECT_EQ(order, (std::vector<UINT>{WM_KEYDOWN, WM_USER, WM_PAINT, WM_TIMER}));
 }
 
+// A tap gives the press and the release at once. Handling the press, the
+// program takes the capture; the release already waiting goes to it, in its
+// client coordinates, as if it had come after.
+TEST_F(QueueTest, MouseInputWaitingGoesToTheCaptureTakenMeanwhile) {
+    HWND child = CreateWindow("queue", "", WS_CHILD | WS_VISIBLE, 50, 40, 100, 80, window, nullptr,
+                              nullptr, nullptr);
+    drain();
+    platform_testing::click(window, 20, 30);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, window);
+    SetCapture(child);
+    ASSERT_TRUE(PeekMessage(&m, child, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));
+    EXPECT_EQ(m.lParam, MAKELPARAM(WORD(-30), WORD(-10)));
+    ReleaseCapture();
+}
+
 TEST_F(QueueTest, NoRemoveLeavesTheMessage) {
     PostMessage(window, WM_USER, 1, 0);
     MSG m;
