@@ -3,7 +3,9 @@
 #   vexolt_library(NAME SOURCES a.cpp b.cpp DEPS other_lib ...)
 #   vexolt_tests(NAME SOURCES a_test.cpp DEPS lib ...)
 #
-# Include paths are relative to the repository root ("engine/dib.h").
+# Include paths are relative to the repository root ("engine/dib.h"). Every
+# test executable also gets tests/leak_suppressions.cpp, for the leak checker
+# of the sanitizer build.
 
 function(vexolt_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -14,7 +16,7 @@ endfunction()
 
 function(vexolt_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/leak_suppressions.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE

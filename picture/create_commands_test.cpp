@@ -301,6 +301,39 @@ TEST_F(CreateCommandsTest, ANegativeWidthMakesAScreenSizedStereogramShownFullScr
     }});
 }
 
+// The screen shows the whole stereogram at its place: the first and last
+// rows and columns are where a frame or a one-pixel shift would show.
+TEST_F(CreateCommandsTest, TheFullScreenViewShowsTheStereogramToItsEdges) {
+    run({[&] {
+        useTestSettings();
+        drawNearSquare();
+        filterCommand(kFull, std::nullopt, std::nullopt);
+        settle();
+        ASSERT_NE(app.stereogramDib, nullptr);
+        ASSERT_NE(app.fullScreenWindow, nullptr);
+        const PackedDib& dib = *app.stereogramDib;
+        const int w = dibWidth(dib), h = dibHeight(dib);
+        RECT client;
+        GetClientRect(app.fullScreenWindow, &client);
+        EXPECT_EQ(client.right, w);
+        EXPECT_EQ(client.bottom, h);
+        int shownWidth = 0, shownHeight = 0;
+        const std::vector<std::uint32_t> shown =
+            platform_testing::shownPixels(app.fullScreenWindow, &shownWidth, &shownHeight);
+        ASSERT_EQ(shownWidth, w);
+        ASSERT_EQ(shownHeight, h);
+        auto wrongAt = [&](int x, int y) {
+            const PaletteColor c = entryAt(dib, indexAt(dib, x, h - 1 - y));  // rows bottom-up
+            const std::uint32_t expected = std::uint32_t(c.red) << 16 | c.green << 8 | c.blue;
+            return shown[std::size_t(y) * w + x] != expected;
+        };
+        int wrong = 0;
+        for (int x = 0; x < w; ++x) wrong += wrongAt(x, 0) + wrongAt(x, h - 1);
+        for (int y = 0; y < h; ++y) wrong += wrongAt(0, y) + wrongAt(w - 1, y);
+        EXPECT_EQ(wrong, 0);
+    }});
+}
+
 // 10 x 10: the filter command takes the picture window's size instead, the
 // texture command makes exactly that.
 TEST_F(CreateCommandsTest, SidesBelow20AreTheWindowsForTheFilterOnly) {

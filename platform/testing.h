@@ -155,5 +155,13 @@ std::string shownText(HWND control);
 bool shownChecked(HWND control);
 // The thumb position the native scroll bar shows.
 int shownScrollPosition(HWND scrollBar);
+// What the window system shows of a window: the pixels of its widget, border
+// included (0x00RRGGBB rows from the top); empty when it has no widget.
+std::vector<std::uint32_t> shownPixels(HWND window, int* width = nullptr, int* height = nullptr);
+// What a menu item of a window's menu bar shows beside its text.
+enum class MenuMark { None, EmptyBox, Check };
+MenuMark shownMenuMark(HWND window, UINT id);
+// Whether the window system lets the user resize or maximise the window.
+bool resizableByUser(HWND window);
 
 }  // namespace platform_testing

@@ -64,14 +64,93 @@ std::string itemName(std::string text) {
     return text;
 }
 
-TEST(Resources, HelpPageExplainsEveryMenuCommand) {
+// The shipped help page; empty when it is missing.
+std::string helpPage() {
     std::ifstream file(VEXOLT_SOURCE_DIR "/data/help/vexolw.html");
-    ASSERT_TRUE(file) << "the help page is missing";
     std::stringstream page;
     page << file.rdbuf();
+    return page.str();
+}
+
+TEST(Resources, HelpPageExplainsEveryMenuCommand) {
+    const std::string page = helpPage();
+    ASSERT_FALSE(page.empty()) << "the help page is missing";
     for (const MenuPopupTemplate& popup : programResources().menus.at("Mvexolw").popups)
         for (const MenuItemTemplate& item : popup.items)
-            EXPECT_NE(page.str().find(itemName(item.text)), std::string::npos) << item.text;
+            EXPECT_NE(page.find(itemName(item.text)), std::string::npos) << item.text;
+}
+
+using Characters = std::vector<std::string>;  // one UTF-8 character each
+
+// The page's blocks of text (a title, a paragraph, a table cell) as a reader
+// sees them: their lines joined, and the tags that only mark words inside a
+// sentence (a, b, kbd) dropped.
+std::vector<Characters> pageBlocks(const std::string& html) {
+    std::vector<Characters> blocks(1);
+    std::string tag;
+    bool inTag = false;
+    for (char c : html) {
+        if (c == '<') {
+            inTag = true;
+            tag.clear();
+        } else if (c == '>') {
+            inTag = false;
+            std::string name = tag.substr(tag.starts_with('/') ? 1 : 0);
+            name = name.substr(0, name.find(' '));
+            if (name != "a" && name != "b" && name != "kbd") blocks.emplace_back();
+        } else if (inTag) {
+            tag += c;
+        } else if (c == '\n') {
+            continue;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) == 0x80 && !blocks.back().empty()) {
+            blocks.back().back() += c;
+        } else {
+            blocks.back().emplace_back(1, c);
+        }
+    }
+    return blocks;
+}
+
+// A phrase written twice in a row ("中心の中心の") is a slip of the pen; runs
+// of fewer than three characters repeat in ordinary words and numbers.
+TEST(Resources, HelpPageWritesNoPhraseTwiceInARow) {
+    const std::string page = helpPage();
+    ASSERT_FALSE(page.empty()) << "the help page is missing";
+    for (const Characters& text : pageBlocks(page)) {
+        auto phrase = [&text](std::size_t from, std::size_t length) {
+            std::string out;
+            for (std::size_t i = from; i < from + length; ++i) out += text[i];
+            return out;
+        };
+        for (std::size_t length = 3; length <= 8; ++length)
+            for (std::size_t i = 0; i + 2 * length <= text.size(); ++i)
+                EXPECT_NE(phrase(i, length), phrase(i + length, length)) << phrase(i, 2 * length);
+    }
+}
+
+// In the filter group of Dmake every value's label stands on its box's row,
+// to the left of it.
+TEST(Resources, EveryFilterValueOfDmakeHasItsLabelBesideIt) {
+    const DialogTemplate& dmake = programResources().dialogs.at("Dmake");
+    auto control = [&dmake](auto matches) {
+        for (const DialogControlTemplate& c : dmake.controls)
+            if (matches(c)) return c;
+        return DialogControlTemplate{};
+    };
+    const std::pair<const char*, int> labelledBoxes[] = {
+        {"回数", 118}, {"基準色", 108}, {"ｱﾆﾒｰｼｮﾝ", 109}, {"重みづけ", 110},
+        {"割数", 115}, {"増分", 116},   {"乱数", 117},
+    };
+    for (const auto& [text, id] : labelledBoxes) {
+        const DialogControlTemplate label =
+            control([text = text](const DialogControlTemplate& c) { return c.text == text; });
+        const DialogControlTemplate box =
+            control([id = id](const DialogControlTemplate& c) { return c.id == id; });
+        ASSERT_EQ(label.text, text);
+        ASSERT_EQ(box.id, id);
+        EXPECT_TRUE(label.y < box.y + box.cy && box.y < label.y + label.cy) << text;
+        EXPECT_LE(label.x + label.cx, box.x) << text;
+    }
 }
 
 }  // namespace

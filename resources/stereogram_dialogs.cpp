@@ -54,6 +54,8 @@ DialogTemplate filterDialogTemplate() {
     c.push_back({kComboBoxClass, "", 107, kList, 14, 125, 110, 100});
     c.push_back(label("回数", 132, 127, 20));
     c.push_back({kEditClass, "", 118, kCentredEdit, 156, 125, 30, 12});
+    c.push_back(label("乱数", 196, 127, 18));
+    c.push_back({kEditClass, "", 117, kEdit, 216, 125, 30, 12});
     c.push_back(label("基準色", 14, 145, 28));
     c.push_back({kEditClass, "", 108, kEdit, 44, 143, 26, 12});
     c.push_back(label("ｱﾆﾒｰｼｮﾝ", 78, 145, 36));
@@ -65,8 +67,6 @@ DialogTemplate filterDialogTemplate() {
     c.push_back({kEditClass, "", 115, kEdit, 182, 143, 24, 12});
     c.push_back(label("増分", 162, 163, 18));
     c.push_back({kEditClass, "", 116, kEdit, 182, 161, 24, 12});
-    c.push_back(label("乱数", 214, 145, 18));
-    c.push_back({kEditClass, "", 117, kEdit, 210, 161, 36, 12});
 
     c.push_back({kButtonClass, "実行", 119, BS_DEFPUSHBUTTON | WS_TABSTOP, 8, 192, 44, 14});
     c.push_back({kButtonClass, "取消", 120, kButton, 56, 192, 44, 14});

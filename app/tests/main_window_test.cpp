@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "app/tests/program_fixture.h"
 
@@ -33,6 +34,35 @@ TEST_F(ProgramTest, ViewCommandsSetTitleChecksAndTheGreyedWmfSave) {
         EXPECT_TRUE(checked(24));
         EXPECT_FALSE(checked(23));
         EXPECT_FALSE(greyed(13));
+    }});
+}
+
+// The menu shows a check mark beside the current view's item and nothing,
+// not even an empty box, beside any other item; choosing an item does not
+// toggle its mark (the program sets the marks).
+TEST_F(ProgramTest, OnlyTheCurrentViewsMenuItemShowsACheckMark) {
+    using platform_testing::MenuMark;
+    std::vector<UINT> ids;
+    for (const MenuPopupTemplate& popup : programResources().menus.at("Mvexolw").popups)
+        for (const MenuItemTemplate& item : popup.items) ids.push_back(item.id);
+    auto marks = [&ids] {
+        std::map<UINT, MenuMark> shown;
+        for (UINT id : ids) shown[id] = platform_testing::shownMenuMark(app.mainWindow, id);
+        return shown;
+    };
+    auto onlyChecked = [&ids](UINT checkedId) {
+        std::map<UINT, MenuMark> expected;
+        for (UINT id : ids) expected[id] = id == checkedId ? MenuMark::Check : MenuMark::None;
+        return expected;
+    };
+    run({[&] {
+        EXPECT_EQ(marks(), onlyChecked(24));
+        EXPECT_TRUE(platform_testing::chooseMenuItem(app.mainWindow, 23));
+        settle();
+        EXPECT_EQ(marks(), onlyChecked(23));
+        EXPECT_TRUE(platform_testing::chooseMenuItem(app.mainWindow, 23));
+        settle();
+        EXPECT_EQ(marks(), onlyChecked(23));
     }});
 }
 

@@ -82,6 +82,7 @@ native::FontChoice fontChoiceOf(const LOGFONT& f) {
     c.strikeOut = f.lfStrikeOut;
     c.pixelHeight = f.lfHeight < 0 ? -f.lfHeight : f.lfHeight;
     c.japanese = f.lfCharSet == SHIFTJIS_CHARSET;
+    c.fixedPitch = (f.lfPitchAndFamily & 0x03) == FIXED_PITCH;
     return c;
 }
 

@@ -40,16 +40,25 @@ struct Library {
     std::map<std::string, std::weak_ptr<FontFace>> faces;  // by file
 };
 
+// Our own fontconfig configuration, given back at exit. fontconfig as a
+// whole is never shut down: Qt's font database shares it, outlives us and
+// keeps fontconfig's fallback faces, and shutting fontconfig down under it
+// aborts the program at exit.
 struct FontconfigSession {
-    FontconfigSession() { FcInit(); }
-    ~FontconfigSession() { FcFini(); }
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ~FontconfigSession() {
+        if (config) FcConfigDestroy(config);
+    }
 };
 
+FcConfig* fontconfig() {
+    static FontconfigSession session;
+    return session.config;
+}
+
 // FreeType is never shut down: fonts still alive in the object table at
-// exit close their faces after every other static is gone. fontconfig
-// holds no face and is shut down at exit.
+// exit close their faces after every other static is gone.
 Library& library() {
-    static FontconfigSession fontconfig;
     static Library* l = new Library;
     return *l;
 }
@@ -90,10 +99,10 @@ std::string matchFile(const std::string& family, bool japanese, int weight, bool
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     if (japanese) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
     FcPatternAddInteger(pattern, FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(fontconfig(), pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(fontconfig(), pattern, &result);
     std::string file;
     exact = false;
     if (match) {

@@ -159,6 +159,8 @@ class ClientWidget : public QWidget {
         setAttribute(Qt::WA_InputMethodEnabled, false);
     }
     int border() const { return border_; }
+    // A window over the whole screen has its border outside the screen.
+    void dropBorder() { border_ = 0; }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -252,8 +254,11 @@ class FrameWidget : public QWidget {
 // keys of the dialog when no control takes them.
 class DialogWidget : public QWidget {
   public:
+    // A title with a close box only: the template fixes the size.
     explicit DialogWidget(HWND window, QWidget* owner)
-        : QWidget(owner, Qt::Dialog), window_(window) {}
+        : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+          window_(window) {}
 
   protected:
     void keyPressEvent(QKeyEvent* e) override { pushEvent(keyEvent(window_, e, true)); }
@@ -589,6 +594,13 @@ QWidget* menuBarOf(HWND window) {
     return e ? e->menuBar : nullptr;
 }
 
+QAction* menuAction(HWND window, UINT id) {
+    Entry* e = find(window);
+    if (!e) return nullptr;
+    auto it = e->actions.find(id);
+    return it == e->actions.end() ? nullptr : it->second;
+}
+
 HWND windowOf(const QWidget* widget) {
     for (; widget; widget = widget->parentWidget())
         for (auto& [window, entry] : entries)
@@ -655,7 +667,10 @@ void setGeometry(HWND window, const RECT& r) {
     if (!e) return;
     int w = std::max(0, int(r.right - r.left));
     int h = std::max(0, int(r.bottom - r.top));
-    if (isTopLevelKind(e->kind)) {
+    if (e->kind == WidgetKind::Dialog) {
+        e->frame->move(r.left, r.top);
+        e->frame->setFixedSize(w, h);
+    } else if (isTopLevelKind(e->kind)) {
         e->frame->move(r.left, r.top);
         e->frame->resize(w, h);
     } else {
@@ -701,6 +716,7 @@ void setVisible(HWND window, bool visible) {
 void showFullScreen(HWND window) {
     Entry* e = find(window);
     if (!e) return;
+    if (auto* client = dynamic_cast<ClientWidget*>(e->client)) client->dropBorder();
     QRect screen = QGuiApplication::primaryScreen()->geometry();
     e->frame->setGeometry(screen);
     // A window manager keeps its panels over an ordinary window of screen size.
@@ -759,6 +775,15 @@ void repaint(HWND window) {
     if (Entry* e = find(window)) e->client->update();
 }
 
+namespace {
+// A menu item shows a check mark while it is checked and nothing otherwise:
+// a checkable Qt action would show an empty box beside every other item.
+void showCheck(QAction* action, bool checked) {
+    action->setCheckable(checked);
+    action->setChecked(checked);
+}
+}  // namespace
+
 void setMenu(HWND window, const std::vector<MenuPopupSetup>& popups) {
     Entry* e = find(window);
     auto* frame = e ? dynamic_cast<FrameWidget*>(e->frame) : nullptr;
@@ -782,12 +807,12 @@ void setMenu(HWND window, const std::vector<MenuPopupSetup>& popups) {
                 continue;
             }
             QAction* action = menu->addAction(qs(item.text));
-            action->setCheckable(true);
-            action->setChecked(item.checked);
+            showCheck(action, item.checked);
             action->setEnabled(item.enabled);
             UINT id = item.id;
             QObject::connect(action, &QAction::triggered, action, [window, id, action] {
-                action->setChecked(!action->isChecked());  // checks are the program's
+                // A click unchecks a checked item; its checks are the program's.
+                showCheck(action, action->isCheckable());
                 NativeEvent ev = eventOf(NativeEvent::Kind::MenuCommand, window);
                 ev.id = id;
                 pushEvent(ev);
@@ -802,20 +827,16 @@ void setMenu(HWND window, const std::vector<MenuPopupSetup>& popups) {
 }
 
 void setMenuItemState(HWND window, UINT id, bool checked, bool enabled) {
-    Entry* e = find(window);
-    if (!e) return;
-    auto it = e->actions.find(id);
-    if (it == e->actions.end()) return;
-    it->second->setChecked(checked);
-    it->second->setEnabled(enabled);
+    QAction* action = menuAction(window, id);
+    if (!action) return;
+    showCheck(action, checked);
+    action->setEnabled(enabled);
 }
 
 bool triggerMenuItem(HWND window, UINT id) {
-    Entry* e = find(window);
-    if (!e) return false;
-    auto it = e->actions.find(id);
-    if (it == e->actions.end() || !it->second->isEnabled()) return false;
-    it->second->trigger();
+    QAction* action = menuAction(window, id);
+    if (!action || !action->isEnabled()) return false;
+    action->trigger();
     return true;
 }
 

@@ -218,4 +218,33 @@ int shownScrollPosition(HWND scrollBar) {
     return bar ? bar->sliderPosition() : -1;
 }
 
+std::vector<std::uint32_t> shownPixels(HWND window, int* width, int* height) {
+    QWidget* w = native::clientWidget(window);
+    QImage image = w ? w->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    if (width) *width = image.width();
+    if (height) *height = image.height();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) pixels.push_back(row[x] & 0xFFFFFF);
+    }
+    return pixels;
+}
+
+MenuMark shownMenuMark(HWND window, UINT id) {
+    QAction* action = native::menuAction(window, id);
+    if (!action || !action->isCheckable()) return MenuMark::None;
+    return action->isChecked() ? MenuMark::Check : MenuMark::EmptyBox;
+}
+
+// Without CustomizeWindowHint the window manager decorates the window as it
+// likes, maximise button included.
+bool resizableByUser(HWND window) {
+    QWidget* w = native::topLevelWidget(window);
+    if (!w) return false;
+    Qt::WindowFlags flags = w->windowFlags();
+    return !(flags & Qt::CustomizeWindowHint) || (flags & Qt::WindowMaximizeButtonHint) ||
+           w->minimumSize() != w->maximumSize();
+}
+
 }  // namespace platform_testing

@@ -19,5 +19,11 @@ HWND windowOf(const QWidget* widget);
 void pushEvent(NativeEvent event);
 // The menu bar of a top-level window, or null.
 QWidget* menuBarOf(HWND window);
+// The item of a window's menu bar with the id, or null.
+QAction* menuAction(HWND window, UINT id);
+// How wide a window must be for its title bar to show caption whole: window
+// managers draw titles larger than the program's text, bold, beside their
+// buttons, and cut a title that does not fit.
+int titleBarWidth(const QString& caption);
 
 }  // namespace native

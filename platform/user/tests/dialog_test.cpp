@@ -250,6 +250,16 @@ TEST_F(DialogTest, DialogUnitsComeFromTheTemplateFont) {
     });
 }
 
+// A dialog keeps its template's size: no maximise button, no resizing; the
+// main window behind it can be both.
+TEST_F(DialogTest, ADialogCannotBeResizedOrMaximised) {
+    runDialog([](HWND d) {
+        EXPECT_FALSE(pt::resizableByUser(d));
+        EXPECT_TRUE(pt::resizableByUser(sampleState.mainWindow));
+        pt::pressKey(VK_ESCAPE);
+    });
+}
+
 TEST_F(DialogTest, ADialogLeftOpenByItsResponderIsCancelled) {
     pt::setDialogResponder([](HWND, const std::string&) {});
     pt::runProgram(sampleWinMain, sampleResources(), {[] { pt::pressKey('D'); }});

@@ -95,19 +95,35 @@ class PopupTest : public ::testing::Test {
     void TearDown() override { pt::resetWindowSystem(); }
 };
 
+// Also once the window system has placed it: what the screen shows of the
+// popup is its client area, pixel for pixel, with no border drawn over it.
 TEST_F(PopupTest, MaximizedPopupCoversTheScreenWithItsBorderOutside) {
-    pt::runProgram(winMain, resources(), {[] {
-                       openPopup();
-                       RECT client, outer;
-                       GetClientRect(program.popup, &client);
-                       GetWindowRect(program.popup, &outer);
-                       // The offscreen screen of the tests is 800 × 800.
-                       EXPECT_EQ(client.right, 800);
-                       EXPECT_EQ(client.bottom, 800);
-                       EXPECT_EQ(outer.left, 0);
-                       EXPECT_EQ(outer.right, 800);
-                       EXPECT_EQ(GetParent(program.popup), program.main);
-                   }});
+    auto expectScreenCovered = [] {
+        RECT client, outer;
+        GetClientRect(program.popup, &client);
+        GetWindowRect(program.popup, &outer);
+        // The offscreen screen of the tests is 800 × 800.
+        EXPECT_EQ(client.right, 800);
+        EXPECT_EQ(client.bottom, 800);
+        EXPECT_EQ(outer.left, 0);
+        EXPECT_EQ(outer.right, 800);
+    };
+    pt::runProgram(winMain, resources(),
+                   {[&] {
+                        openPopup();
+                        expectScreenCovered();
+                        EXPECT_EQ(GetParent(program.popup), program.main);
+                    },
+                    [&] {
+                        expectScreenCovered();
+                        int width = 0, height = 0;
+                        std::vector<std::uint32_t> shown =
+                            pt::shownPixels(program.popup, &width, &height);
+                        EXPECT_EQ(width, 800);
+                        EXPECT_EQ(height, 800);
+                        EXPECT_TRUE(shown == pt::windowPixels(program.popup))
+                            << "the screen shows other pixels than the client area's";
+                    }});
 }
 
 TEST_F(PopupTest, ClassCursorHidesThePointerOverThePopupOnly) {
