@@ -115,7 +115,6 @@ struct AppState {
     // The file dialogs' buffer: room for any Linux path, not the old 260 bytes.
     std::array<char, kMaxPathBytes> fileName{};
     std::array<char, 512> fileTitle{};
-    std::string tempFileName;
     OPENFILENAME fileDialog{};
 
     // Text tool.

@@ -161,6 +161,14 @@ void exitProgram(HWND window) {
     SendMessage(window, WM_CLOSE, 0, 0);
 }
 
+// Without a browser (or without xdg-open) nothing would appear at all: say
+// so rather than leave F1 doing nothing.
+void showHelp(HWND window) {
+    if (WinExec(app.helpCommand.c_str(), SW_HIDE) > 31) return;
+    MessageBox(window, "ヘルプを表示できません。\nＨＴＭＬを開くブラウザーが見つかりません。",
+               "VEXOLW for Windows", MB_OK | MB_ICONEXCLAMATION);
+}
+
 void showPaletteNumber(HWND window) {
     killAnimationTimer();
     app.animationRunning = 0;
@@ -234,7 +242,7 @@ bool runCommand(HWND window, WPARAM id) {
         case 123: runPaletteAnimationCommand(window); return true;
         case 124:
             stopAnimation();
-            WinExec(app.helpCommand.c_str(), SW_HIDE);
+            showHelp(window);
             return true;
         case 125:
             stopAnimation();

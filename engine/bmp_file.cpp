@@ -85,8 +85,10 @@ const char* checkHeader(const PackedDib& dib) {
     return nullptr;
 }
 
-// The file header, then the DIB as it is, into a replacement of the file.
-bool writeBmpBytes(ReplacementFile& file, const PackedDib& dib) {
+}  // namespace
+
+// The file header, then the DIB as it is.
+bool writeBmp(ReplacementFile& file, const PackedDib& dib) {
     const std::uint16_t width = static_cast<std::uint16_t>(dibWidth(dib));
     const std::uint16_t height = static_cast<std::uint16_t>(dibHeight(dib));
     const int bits = dibBitCount(dib) == 4 ? 4 : 8;
@@ -109,8 +111,6 @@ bool writeBmpBytes(ReplacementFile& file, const PackedDib& dib) {
     }
     return file.commit();
 }
-
-}  // namespace
 
 DibPtr readBmpFile(const std::string& path, std::string* whyRefused) {
     File f(std::fopen(path.c_str(), "rb"));
@@ -138,7 +138,7 @@ DibPtr readBmpFile(const std::string& path, std::string* whyRefused) {
 
 int writeBmpFile(HWND owner, const std::string& path, const PackedDib& dib) {
     ReplacementFile file;
-    if (file.open(path) && writeBmpBytes(file, dib)) return 1;
+    if (file.open(path) && writeBmp(file, dib)) return 1;
     // A write that fails part-way (a full disk) is reported like a file that
     // cannot be opened: a silent 0 would leave the user believing the
     // picture saved. The old file is still there either way.

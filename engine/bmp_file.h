@@ -10,10 +10,13 @@
 // whyRefused is given it receives one line saying which rule the file broke.
 DibPtr readBmpFile(const std::string& path, std::string* whyRefused = nullptr);
 
-// Writes dib as a BMP file at path: to a temporary file beside it, renamed
-// over the old file only when every byte was written, so a failed write
-// leaves what was there. Returns 1 on success, 0 on failure; on every
+class ReplacementFile;
+
+// Writes dib as a BMP file at path through a ReplacementFile, so a failed
+// write leaves what was there. Returns 1 on success, 0 on failure; on every
 // failure (the file cannot be made, or a write fails part-way as on a full
 // disk) the message "ファイルがオープンできません。" is shown over owner with
 // the path as caption.
 int writeBmpFile(HWND owner, const std::string& path, const PackedDib& dib);
+// The same into a file already opened, committed at the end; no message.
+bool writeBmp(ReplacementFile& file, const PackedDib& dib);

@@ -2,11 +2,8 @@
 // freehand strokes and their recorded runs, the text area, releases of the
 // other button, presses in the stereogram view and drags beyond the window.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 #include "picture/drawing_test_fixture.h"
 #include "platform/gdi/metafile_format.h"
@@ -89,17 +86,14 @@ TEST_F(DrawingTest, TheClickForA101stVertexClosesThePolygon) {
 }
 
 // The point counts of the Polyline records of the whole picture, as a
-// metafile written to disk holds them.
+// saved metafile holds them.
 std::vector<std::vector<POINT>> recordedPolylines() {
-    char path[] = "/tmp/drawing_test_XXXXXX";
-    const int fd = mkstemp(path);
-    close(fd);
-    HDC file = CreateMetaFile(path);
-    replayPicture(file);
-    DeleteMetaFile(CloseMetaFile(file));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
-    std::remove(path);
+    HDC recording = CreateMetaFile(nullptr);
+    replayPicture(recording);
+    HMETAFILE closed = CloseMetaFile(recording);
+    std::vector<unsigned char> bytes(GetMetaFileBitsEx(closed, 0, nullptr));
+    GetMetaFileBitsEx(closed, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteMetaFile(closed);
     auto word = [&](std::size_t at) { return static_cast<int>(bytes[at] | bytes[at + 1] << 8); };
     auto signedWord = [&](std::size_t at) { return static_cast<std::int16_t>(word(at)); };
     std::vector<std::vector<POINT>> polylines;

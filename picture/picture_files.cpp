@@ -13,7 +13,6 @@
 #include "engine/replacement_file.h"
 #include "picture/depth_picture.h"
 #include "platform/gdi.h"
-#include "platform/kernel.h"
 #include "platform/user.h"
 #include "settings/palettes.h"
 
@@ -24,6 +23,8 @@ constexpr char kWrongFormat[] = "ファイル形式が違います。";
 constexpr char kNotSixteenColors[] = "１６色画像ファイルではありません。\n３Ｄを作成できません。";
 constexpr char kOverwrite[] = "同名のファイルがあります。\n上書きしますか？";
 constexpr char kReadInPart[] = "図形の一部しか読み込めませんでした。";
+constexpr char kNoMemory[] = "３Ｄ用のメモリが確保できません。";
+constexpr char kMemoryCaption[] = "VEXOLW for Windows";
 
 constexpr std::uint16_t kPlaceableKeyLow = 0xCDD7;
 constexpr std::uint16_t kPlaceableKeyHigh = 0x9AC6;
@@ -62,17 +63,6 @@ std::string readRest(std::FILE* f) {
     std::size_t got;
     while ((got = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, got);
     return bytes;
-}
-
-// A new scratch file's name in app.tempFileName (empty when none was made).
-void makeTempFileName() {
-    char name[260] = "";
-    GetTempFileName(0, "MF", 0, name, sizeof name);
-    app.tempFileName = name;
-}
-
-void removeTempFile() {
-    if (!app.tempFileName.empty()) std::remove(app.tempFileName.c_str());
 }
 
 // --- Opening -------------------------------------------------------------------
@@ -126,26 +116,11 @@ HMETAFILE loadMetafile(HWND window) {
         report(window, kWrongFormat, fileName());
         return nullptr;
     }
-    makeTempFileName();
-    File temp = openFile(app.tempFileName, "wb");
-    if (!temp) {
-        removeTempFile();
-        report(window, kCannotOpen, app.tempFileName);
-        return nullptr;
-    }
-    // The type word was read already; the copy starts with it.
+    // The type word was read already; the metafile starts with it. It is
+    // taken in memory, so that no scratch file can be left behind.
     const std::string body = std::string("\x01\x00", 2) + readRest(in.get());
-    bool written = std::fwrite(body.data(), 1, body.size(), temp.get()) == body.size();
-    written = std::fclose(temp.release()) == 0 && written;
-    // A copy cut short (a full disk) is the scratch file's failure, not the
-    // picture file's: a truncated copy would open as half a picture.
-    if (!written) {
-        removeTempFile();
-        report(window, kCannotOpen, app.tempFileName);
-        return nullptr;
-    }
-    HMETAFILE metafile = GetMetaFile(app.tempFileName.c_str());
-    removeTempFile();
+    HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(body.size()),
+                                           reinterpret_cast<const BYTE*>(body.data()));
     // A file that says it is a metafile but is none is refused, and the
     // picture on screen stays, rather than being emptied without a word.
     if (!metafile) report(window, kWrongFormat, fileName());
@@ -189,28 +164,30 @@ class WaitCursor {
 };
 
 // The depth picture at the client size, the most recent shape included but
-// not committed; it stays as the latest rendering in depthDib.
+// not committed; it stays as the latest rendering in depthDib. A bitmap
+// that cannot be made is reported as the create commands report it, since
+// refused memory is what stops both.
 void saveDepthBitmap(HWND window) {
     app.depthDib = renderDepthBitmap(app.pictureClientWidth, app.pictureClientHeight, [](HDC dc) {
         replayPicture(dc);
         return true;
     });
-    if (app.depthDib) writeBmpFile(window, fileName(), *app.depthDib);
+    if (app.depthDib) {
+        writeBmpFile(window, fileName(), *app.depthDib);
+    } else {
+        MessageBox(window, kNoMemory, kMemoryCaption, MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
-// The picture's metafile as the platform's disk recording writes it, through
-// a scratch file; null after the failure's message.
-std::optional<std::string> recordPictureMetafile(HWND window) {
-    makeTempFileName();
-    HDC disk = app.tempFileName.empty() ? nullptr : CreateMetaFile(app.tempFileName.c_str());
-    replayPicture(disk);
-    HMETAFILE closed = CloseMetaFile(disk);
+// The picture's metafile, header and records, as a file holds it; empty
+// when no recording could be made.
+std::string pictureMetafile() {
+    HDC recording = CreateMetaFile(nullptr);
+    replayPicture(recording);
+    HMETAFILE closed = CloseMetaFile(recording);
+    std::string bytes(GetMetaFileBitsEx(closed, 0, nullptr), '\0');
+    GetMetaFileBitsEx(closed, static_cast<UINT>(bytes.size()), bytes.data());
     DeleteMetaFile(closed);
-    File temp = closed ? openFile(app.tempFileName, "rb") : nullptr;
-    std::optional<std::string> bytes;
-    if (temp) bytes = readRest(temp.get());
-    removeTempFile();
-    if (!bytes) report(window, kCannotOpen, app.tempFileName);
     return bytes;
 }
 
@@ -269,12 +246,11 @@ void savePictureWmf(HWND window) {
         report(window, kCannotOpen, fileName());
         return;
     }
-    const std::optional<std::string> metafile = recordPictureMetafile(window);
-    if (!metafile) return;
+    const std::string metafile = pictureMetafile();
     const auto header = placeableHeader();
     // A write that fails part-way (a full disk) is reported like an output
     // that cannot be opened; the old file stays as it was.
-    if (!out.write(header.data(), header.size()) ||
-        !out.write(metafile->data(), metafile->size()) || !out.commit())
+    if (metafile.empty() || !out.write(header.data(), header.size()) ||
+        !out.write(metafile.data(), metafile.size()) || !out.commit())
         report(window, kCannotOpen, fileName());
 }

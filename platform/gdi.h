@@ -374,12 +374,17 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
                   DWORD rop);
 
 // Metafiles.
-// A recording context; with a path the metafile is also written there when
-// it is closed (the file is created at once; null when it cannot be).
+// A recording context in memory; null for a path (no disk recordings).
 HDC CreateMetaFile(const char* path);
-// Ends the recording and deletes the context; null on a bad handle or when
-// the file could not be written.
+// Ends the recording and deletes the context; null on a bad handle.
 HMETAFILE CloseMetaFile(HDC dc);
+// The metafile's bytes, header and records as in a file: their number, or
+// with a null buffer the number needed; 0 on a bad handle or when size is
+// less than that.
+UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void* buffer);
+// A metafile from the bytes of a plain Windows metafile; null when the
+// header is not one.
+HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* data);
 // Reads a Windows metafile (not placeable) from a file; null when it is not
 // one.
 HMETAFILE GetMetaFile(const char* path);

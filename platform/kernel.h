@@ -1,8 +1,6 @@
-// The system side of the API (KERNEL): files by handle, temporary file
-// names, starting programs, the working directory. Paths are UTF-8.
+// The system side of the API (KERNEL): files by handle, starting programs,
+// the working directory. Paths are UTF-8.
 #pragma once
-
-#include <cstddef>
 
 #include "platform/types.h"
 
@@ -15,10 +13,9 @@ constexpr int OF_READWRITE = 0x0002;
 constexpr int OF_SHARE_EXCLUSIVE = 0x0010;
 constexpr int OF_SHARE_DENY_WRITE = 0x0020;
 
-// Opens an existing file (OF_WRITE does not create or empty it).
+// Opens an existing file (OF_WRITE does not create or empty it). Files are
+// made and replaced by the program's own replacement helper, never here.
 HFILE _lopen(const char* path, int mode);
-// Creates a file, or empties an existing one, for writing.
-HFILE _lcreat(const char* path, int attribute);
 // Bytes read or written, or (UINT)HFILE_ERROR.
 UINT _lread(HFILE file, void* buffer, UINT count);
 UINT _lwrite(HFILE file, const void* buffer, UINT count);
@@ -26,18 +23,12 @@ UINT _lwrite(HFILE file, const void* buffer, UINT count);
 LONG _llseek(HFILE file, LONG offset, int origin);
 HFILE _lclose(HFILE file);
 
-// Makes a new, empty temporary file with a name no one can guess (mkstemp in
-// $TMPDIR or /tmp), starting with the first three bytes of prefix, and puts
-// its path into buffer. Returns a nonzero number for the name, or 0 when no
-// file could be made or the path does not fit. The drive and the unique
-// number asked for have no meaning here: the name is always new.
-UINT GetTempFileName(BYTE drive, const char* prefix, UINT unique, char* buffer,
-                     std::size_t size = 260);
-
 // Starts the program of a command line, split at blanks, without a shell;
 // it runs on by itself. "winhelp FILE" opens FILE's help page (FILE with
 // the extension .html when that exists) in the user's web browser. Returns
-// a value above 31 when the program was started, 2 when it was not found.
+// a value above 31 when the program was started, 2 when it was not found
+// or ended in failure within its first seconds (no browser to show the
+// page); the call waits for that as long as the program runs, up to 5 s.
 UINT WinExec(const char* commandLine, UINT show);
 
 // The working directory as a full path; returns its length, or 0 when it

@@ -1,8 +1,11 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "settings/test_support.h"
@@ -417,31 +420,50 @@ TEST_F(SettingsFile, EveryOperationOnAMissingFileSaysSoAndFails) {
     }
 }
 
+// A file anyone may write in a folder that takes no new file: the
+// temporary file cannot be made. Permissions do not stop root, so under
+// root this thread's file system identity is nobody's meanwhile.
+class FolderWithoutRoom {
+  public:
+    explicit FolderWithoutRoom(const std::string& file)
+        : folder_(std::filesystem::path(file).parent_path()) {
+        ::chmod(file.c_str(), 0666);
+        ::chmod(folder_.c_str(), 0555);
+        if (::geteuid() == 0) ::setfsuid(kNobody);
+    }
+    ~FolderWithoutRoom() {
+        if (::geteuid() == 0) ::setfsuid(0);
+        ::chmod(folder_.c_str(), 0700);
+    }
+    FolderWithoutRoom(const FolderWithoutRoom&) = delete;
+    FolderWithoutRoom& operator=(const FolderWithoutRoom&) = delete;
+
+  private:
+    static constexpr uid_t kNobody = 65534;
+    std::filesystem::path folder_;
+};
+
 TEST_F(SettingsFile, FailedTemporaryFileLeavesTheFileByteForByte) {
-    // The temporary file is named after the settings file plus a unique
-    // suffix; with a name near the file-name limit that name is too long, so
-    // the temporary file cannot be made (even for a privileged user).
-    const std::string longPath = folder + "/" + std::string(250, 'c') + ".cfg";
+    const std::string kept = folder + "/kept.cfg";
     const std::string bytes = "0,0,0,\r\n" + kDefaultsLine + "\r\n4,Only,1,0,1,1,1,\r\n3,F,1";
-    writeFileBytes(longPath, bytes);
+    writeFileBytes(kept, bytes);
+    FolderWithoutRoom full(kept);
     const std::int16_t values[] = {1, 0, 1, 1, 1};
     const std::pair<const char*, std::function<bool()>> operations[] = {
         {"longer parameter line",
-         [&] { return writeParameterLine(nullptr, longPath, parametersCounting(100)); }},
+         [&] { return writeParameterLine(nullptr, kept, parametersCounting(100)); }},
         {"append",
-         [&] {
-             return appendRecord(nullptr, longPath, RecordKind::Palette, "P", values).has_value();
-         }},
+         [&] { return appendRecord(nullptr, kept, RecordKind::Palette, "P", values).has_value(); }},
         {"replace",
-         [&] { return replaceRecord(nullptr, longPath, RecordKind::Palette, 0, "P", values); }},
-        {"delete", [&] { return deleteRecord(nullptr, longPath, RecordKind::Palette, 0); }},
+         [&] { return replaceRecord(nullptr, kept, RecordKind::Palette, 0, "P", values); }},
+        {"delete", [&] { return deleteRecord(nullptr, kept, RecordKind::Palette, 0); }},
     };
     for (const auto& [name, operation] : operations) {
         SCOPED_TRACE(name);
         messages.clear();
         EXPECT_FALSE(operation());
-        expectOnlyOpenFailureFor(longPath);
-        EXPECT_EQ(readFileBytes(longPath), bytes);
+        expectOnlyOpenFailureFor(kept);
+        EXPECT_EQ(readFileBytes(kept), bytes);
         EXPECT_EQ(filesInFolder(), 1u);
     }
 }

@@ -384,11 +384,9 @@ class PictureSaveTest : public FaultTest {
     std::string target(const char* name) const { return (fs::path(folder) / name).string(); }
 
     // Saves over an older file under the fault: the overwrite question, then
-    // the message with the file's path (or, when the scratch file failed, its
-    // name), and the old file as it was. Without the fault the same save
-    // replaces it.
-    void saveOver(WPARAM saveCommand, const std::string& path, Fault fault,
-                  bool scratchFails = false) {
+    // the message with the file's path, and the old file as it was. Without
+    // the fault the same save replaces it.
+    void saveOver(WPARAM saveCommand, const std::string& path, Fault fault) {
         writeFileBytes(path, kOldPicture);
         messages.clear();
         ASSERT_TRUE(underFault(fault, path, [&] { fileCommand(saveCommand, path); }))
@@ -396,8 +394,7 @@ class PictureSaveTest : public FaultTest {
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(messages[0].flags, static_cast<UINT>(MB_OKCANCEL));
         EXPECT_EQ(messages[1].text, kCannotOpen);
-        EXPECT_EQ(messages[1].caption, scratchFails ? app.tempFileName : path);
-        EXPECT_FALSE(!app.tempFileName.empty() && fs::exists(app.tempFileName));
+        EXPECT_EQ(messages[1].caption, path);
         EXPECT_EQ(messages[1].owner, app.pictureWindow);
         EXPECT_EQ(readFileBytes(path), kOldPicture);
         EXPECT_EQ(folderContents(),
@@ -432,8 +429,8 @@ TEST_F(PictureSaveTest, BmpSavesOfBothViewsReportAFullDiskOrAReadOnlyFileAndKeep
     }});
 }
 
-// The disk is first left room for the scratch metafile but not for the
-// saved file, which is the 22-byte header longer; then room for neither.
+// The disk is first left room for all but the last bytes of the saved
+// file; then for hardly anything.
 TEST_F(PictureSaveTest, WmfSavesReportAFullDiskOrAReadOnlyFileAndKeepTheOldFile) {
     run({[&] {
         useTestSettings();
@@ -447,36 +444,77 @@ TEST_F(PictureSaveTest, WmfSavesReportAFullDiskOrAReadOnlyFileAndKeepTheOldFile)
             saveOver(kSaveWmfCommand, target("old.wmf"), fault);
         }
         diskSpace = 16;
-        saveOver(kSaveWmfCommand, target("old.wmf"), Fault::FullDisk, true);
+        saveOver(kSaveWmfCommand, target("old.wmf"), Fault::FullDisk);
     }});
 }
 
-// Opening a WMF copies it to a scratch file; when that copy cannot be
-// written the scratch file is named, the picture stays and the scratch file
-// is gone.
-TEST_F(PictureSaveTest, AWmfThatCannotBeCopiedOnAFullDiskNamesTheScratchFileAndKeepsThePicture) {
+// Opening a WMF takes its metafile in memory: a full disk does not stop
+// it, and no scratch file is made in the temporary folder, so that none can
+// be left there by a program that is killed.
+TEST_F(PictureSaveTest, OpeningAWmfMakesNoScratchFile) {
+    const std::string scratch = (fs::path(folder) / "tmp").string();
+    fs::create_directories(scratch);
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::optional<std::string> savedTmpdir =
+        tmpdir ? std::optional<std::string>(tmpdir) : std::nullopt;
+    ::setenv("TMPDIR", scratch.c_str(), 1);
     run({[&] {
         useTestSettings();
         drawBlock(app.basePicture, 40, 30, 300, 200, levelColor(7));
         fileCommand(kSaveWmfCommand, target("picture.wmf"));
         drawBlock(app.basePicture, 0, 0, 640, 480, levelColor(2));
-        const std::string picture = readFileBytes(target("picture.wmf"));
         const DibPtr before = renderedPicture();
         messages.clear();
         {
             FullDisk full(16);
             fileCommand(kOpenCommand, target("picture.wmf"));
         }
-        ASSERT_FALSE(app.tempFileName.empty());
-        expectOneError(kCannotOpen, app.tempFileName);
-        EXPECT_FALSE(fs::exists(app.tempFileName));
-        EXPECT_EQ(readFileBytes(target("picture.wmf")), picture);
-        EXPECT_TRUE(sameBytes(*renderedPicture(), *before));
-
-        messages.clear();
-        fileCommand(kOpenCommand, target("picture.wmf"));
         EXPECT_TRUE(errors().empty());
         EXPECT_FALSE(sameBytes(*renderedPicture(), *before));
+        EXPECT_TRUE(fs::is_empty(scratch));
+    }});
+    if (savedTmpdir) {
+        ::setenv("TMPDIR", savedTmpdir->c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+}
+
+// The depth bitmap of a BMP save cannot be made (here because the client
+// area has no height; refused memory ends the same way): the user is told,
+// and nothing is written.
+TEST_F(PictureSaveTest, ADepthBitmapThatCannotBeMadeIsReported) {
+    run({[&] {
+        useTestSettings();
+        drawBlock(app.basePicture, 40, 30, 300, 200, levelColor(7));
+        app.pictureClientHeight = 0;
+        messages.clear();
+        fileCommand(kSaveBmpCommand, target("depth.bmp"));
+        expectOneError("３Ｄ用のメモリが確保できません。", "VEXOLW for Windows");
+        EXPECT_FALSE(fs::exists(target("depth.bmp")));
+    }});
+}
+
+// Every name of a file with several links gets the saved picture, and the
+// file stays one file.
+TEST_F(PictureSaveTest, ASavedPictureReachesEveryLinkOfTheFile) {
+    run({[&] {
+        useTestSettings();
+        drawBlock(app.basePicture, 40, 30, 300, 200, levelColor(7));
+        for (const char* name : {"picture.bmp", "picture.wmf"}) {
+            SCOPED_TRACE(name);
+            const std::string path = target(name), other = target("other name");
+            writeFileBytes(path, kOldPicture);
+            ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+            fileCommand(fs::path(name).extension() == ".bmp" ? kSaveBmpCommand : kSaveWmfCommand,
+                        path);
+            EXPECT_TRUE(errors().empty());
+            EXPECT_NE(readFileBytes(path), kOldPicture);
+            EXPECT_EQ(readFileBytes(other), readFileBytes(path));
+            EXPECT_TRUE(fs::equivalent(path, other));
+            fs::remove(path);
+            fs::remove(other);
+        }
     }});
 }
 

@@ -51,9 +51,7 @@ bool encode(std::FILE* out, const PackedDib& dib) {
 
 }  // namespace
 
-bool writePngFile(const std::string& path, const PackedDib& dib) {
+bool writePng(ReplacementFile& file, const PackedDib& dib) {
     if (!dibCoversRows(dib) || (dibBitCount(dib) != 4 && dibBitCount(dib) != 8)) return false;
-    ReplacementFile file;
-    if (!file.open(path)) return false;
     return encode(file.stream(), dib) && file.commit();
 }

@@ -1,9 +1,9 @@
 // Writing a 4- or 8-bit packed DIB as a palette PNG file (libpng).
 #pragma once
 
-#include <string>
-
 #include "engine/dib.h"
 
-// Writes dib at path through a temporary file beside it; false on failure.
-bool writePngFile(const std::string& path, const PackedDib& dib);
+class ReplacementFile;
+
+// Writes dib into a file already opened and commits it; false on failure.
+bool writePng(ReplacementFile& file, const PackedDib& dib);

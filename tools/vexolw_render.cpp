@@ -1,16 +1,16 @@
 // vexolw-render: makes filter and texture stereograms from depth pictures
 // without the window, with the same engine and the same settings file.
 // It reads the settings file but never rewrites it.
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/bmp_file.h"
+#include "engine/replacement_file.h"
 #include "engine/stereogram.h"
 #include "settings/palettes.h"
 #include "settings/settings_file.h"
@@ -92,14 +92,12 @@ bool endsWith(const std::string& text, const std::string& tail) {
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// "-" is standard output, written as BMP.
 void writeOutput(const std::string& path, const PackedDib& dib) {
-    // Checked first so that a bad folder is reported in this tool's words
-    // rather than by the writer's message.
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
-        fail("cannot write " + path + ": its folder does not exist or is not writable");
-    const bool ok =
-        endsWith(path, ".png") ? writePngFile(path, dib) : writeBmpFile(nullptr, path, dib) == 1;
+    ReplacementFile out;
+    if (!(path == "-" ? out.openStandardOutput() : out.open(path)))
+        fail("cannot write " + path + ": " + std::strerror(errno));
+    const bool ok = endsWith(path, ".png") ? writePng(out, dib) : writeBmp(out, dib);
     if (!ok) fail("cannot write " + path);
 }
 

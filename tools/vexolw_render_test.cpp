@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,22 +22,31 @@ namespace {
 
 struct ToolRun {
     int status;
-    std::string err;
+    std::string err;  // what the command wrote: for runTool, its standard error
 };
 
-// Runs the tool with args (each quoted for the shell) and collects its
-// standard error.
-ToolRun runTool(const std::vector<std::string>& args, const fs::path& dir) {
+// The shell command that runs the tool in dir with args, each quoted.
+std::string toolCommand(const std::vector<std::string>& args, const fs::path& dir) {
     std::string command = "cd '" + dir.string() + "' && '" VEXOLW_RENDER "'";
     for (const std::string& a : args) command += " '" + a + "'";
-    command += " 2>&1 >/dev/null";
+    return command;
+}
+
+// Runs the command and collects what it writes; its exit status too.
+ToolRun runCommand(const std::string& command) {
     ToolRun run{0, {}};
     std::FILE* p = ::popen(command.c_str(), "r");
     char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) run.err += buf;
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) run.err.append(buf, got);
     const int status = ::pclose(p);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs the tool with args and collects its standard error.
+ToolRun runTool(const std::vector<std::string>& args, const fs::path& dir) {
+    return runCommand(toolCommand(args, dir) + " 2>&1 >/dev/null");
 }
 
 std::string slurp(const fs::path& path) {
@@ -243,6 +255,37 @@ TEST_F(RenderTool, MetafileThatStopsEarlyNamesTheRecord) {
               "vexolw-render: broken.wmf: not an accepted depth picture: playback "
               "stopped at record 5\n");
     EXPECT_FALSE(fs::exists(dir_ / "o.bmp"));
+}
+
+// "-" is standard output. A FIFO is written as it is: its reader, there
+// before the tool starts, gets the picture, and the FIFO stays a FIFO.
+TEST_F(RenderTool, StandardOutputAndAFifoGetThePictureItself) {
+    const auto depthTo = [](const std::string& out) {
+        return std::vector<std::string>{"depth", "--depth", "depth.bmp", "--depth-size",
+                                        "16x12", "--out",   out};
+    };
+    ASSERT_EQ(runTool(depthTo("file.bmp"), dir_).status, 0);
+    const std::string picture = slurp(dir_ / "file.bmp");
+    ASSERT_EQ(picture.substr(0, 2), "BM");
+
+    const ToolRun toStandardOutput = runCommand(toolCommand(depthTo("-"), dir_) + " 2>/dev/null");
+    EXPECT_EQ(toStandardOutput.status, 0);
+    EXPECT_EQ(toStandardOutput.err, picture);
+    EXPECT_FALSE(fs::exists(dir_ / "-"));
+
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(runTool(depthTo("fifo"), dir_).status, 0);
+    std::string received;
+    char block[4096];
+    ssize_t got;
+    while ((got = ::read(reader, block, sizeof block)) > 0)
+        received.append(block, static_cast<std::size_t>(got));
+    ::close(reader);
+    EXPECT_EQ(received, picture);
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST_F(RenderTool, ErrorsAreOneLineAndANonZeroExit) {

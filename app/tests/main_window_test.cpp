@@ -250,6 +250,26 @@ TEST_F(ProgramTest, F1OpensTheShippedHelpPage) {
     EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", data + "/help/vexolw.html"}));
 }
 
+// No browser, or no xdg-open: F1 says so instead of doing nothing.
+TEST_F(ProgramTest, F1WithoutAViewerSaysSo) {
+    platform_testing::MessageBoxCall shown;
+    HWND main = nullptr;
+    run({[&] {
+             platform_testing::setProgramLauncher(
+                 [](const std::vector<std::string>&) { return false; });
+             pressKey(VK_F1);
+         },
+         [&] {
+             ASSERT_EQ(boxes().size(), 1u);
+             shown = boxes()[0];
+             main = app.mainWindow;
+         }});
+    EXPECT_EQ(shown.text, "ヘルプを表示できません。\nＨＴＭＬを開くブラウザーが見つかりません。");
+    EXPECT_EQ(shown.caption, "VEXOLW for Windows");
+    EXPECT_EQ(shown.flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(shown.owner, main);
+}
+
 TEST_F(ProgramTest, ExitClosesBothWindowsAndEndsTheLoopWithZero) {
     bool ranOn = false;
     int result = run({[] {

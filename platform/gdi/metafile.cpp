@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -29,13 +28,6 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
-}
-
-bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace
@@ -73,15 +65,9 @@ BOOL playWmfFile(HDC dc, const std::string& path, std::size_t* stoppedAt) {
 using namespace gdi;
 
 HDC CreateMetaFile(const char* path) {
+    if (path) return nullptr;  // recordings live in memory; files are the program's to write
     auto dc = std::make_unique<Dc>(DcKind::Recording);
     dc->recording = std::make_unique<Recording>();
-    if (path) {
-        // Made now, so that a path that cannot be written fails here.
-        std::FILE* f = std::fopen(path, "wb");
-        if (!f) return nullptr;
-        std::fclose(f);
-        dc->recording->path = path;
-    }
     return static_cast<HDC>(addObject(std::move(dc)));
 }
 
@@ -90,10 +76,22 @@ HMETAFILE CloseMetaFile(HDC hdc) {
     if (!dc || !dc->recording) return nullptr;
     auto metafile = std::make_unique<Metafile>();
     metafile->bytes = finishRecording(*dc->recording);
-    std::string path = dc->recording->path;
     removeObject(hdc);
-    if (!path.empty() && !writeWholeFile(path, metafile->bytes)) return nullptr;
     return static_cast<HMETAFILE>(addObject(std::move(metafile)));
+}
+
+UINT GetMetaFileBitsEx(HMETAFILE handle, UINT size, void* buffer) {
+    const Metafile* metafile = findMetafile(handle);
+    if (!metafile || metafile->bytes.size() > UINT(-1)) return 0;
+    const UINT length = static_cast<UINT>(metafile->bytes.size());
+    if (!buffer) return length;
+    if (size < length) return 0;
+    std::memcpy(buffer, metafile->bytes.data(), length);
+    return length;
+}
+
+HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* data) {
+    return metafileFromBytes(data, size);
 }
 
 HMETAFILE GetMetaFile(const char* path) {

@@ -16,7 +16,6 @@ struct Recording {
     ~Recording();
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
-    std::string path;                   // empty for a memory metafile
     std::vector<std::uint8_t> records;  // after the 18-byte header
     std::vector<const void*> slots;     // the object table: handle or null
     std::size_t slotsUsedMax = 0;

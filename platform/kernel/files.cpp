@@ -1,11 +1,9 @@
-// Files by handle and temporary file names, over POSIX.
+// Files by handle, over POSIX.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "platform/kernel.h"
 
@@ -27,11 +25,6 @@ bool lockFor(int fd, int mode) {
     return true;
 }
 
-std::string temporaryDirectory() {
-    const char* dir = std::getenv("TMPDIR");
-    return dir && *dir ? dir : "/tmp";
-}
-
 }  // namespace
 
 HFILE _lopen(const char* path, int mode) {
@@ -43,12 +36,6 @@ HFILE _lopen(const char* path, int mode) {
         return HFILE_ERROR;
     }
     return fd;
-}
-
-HFILE _lcreat(const char* path, int) {
-    if (!path) return HFILE_ERROR;
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd < 0 ? HFILE_ERROR : fd;
 }
 
 UINT _lread(HFILE file, void* buffer, UINT count) {
@@ -82,22 +69,6 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
 
 HFILE _lclose(HFILE file) {
     return close(file) == 0 ? 0 : HFILE_ERROR;
-}
-
-UINT GetTempFileName(BYTE, const char* prefix, UINT, char* buffer, std::size_t size) {
-    if (!buffer || size == 0) return 0;
-    buffer[0] = '\0';
-    std::string head = prefix ? std::string(prefix).substr(0, 3) : std::string();
-    std::string path = temporaryDirectory() + "/" + head + "XXXXXX.tmp";
-    if (path.size() + 1 > size) return 0;
-    int fd = mkstemps(path.data(), 4);
-    if (fd < 0) return 0;
-    close(fd);
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    // The number stands for the six random characters of the name.
-    UINT number = 0;
-    for (char c : path.substr(path.size() - 10, 6)) number = number * 31 + BYTE(c);
-    return number ? number : 1;
 }
 
 DWORD GetCurrentDirectory(DWORD size, char* buffer) {

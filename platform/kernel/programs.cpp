@@ -3,7 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +45,19 @@ std::string helpPageOf(const std::string& file) {
     return std::filesystem::exists(page, ignored) ? page.string() : file;
 }
 
+// How long a started program is watched before it counts as started. A
+// viewer that fails does so at once (xdg-open without a browser gives up
+// within a second or two); one still running by then is showing the page,
+// since xdg-open may wait for the browser it started to be closed.
+constexpr auto kStartWatch = std::chrono::seconds(5);
+
+struct Ending {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::optional<int> status;
+};
+
+// True when the program started and did not end in failure while watched.
 bool spawn(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -47,8 +65,18 @@ bool spawn(const std::vector<std::string>& argv) {
     pid_t pid;
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
     // The program runs on by itself; someone has to collect it when it ends.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
+    auto ending = std::make_shared<Ending>();
+    std::thread([pid, ending] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::lock_guard<std::mutex> lock(ending->mutex);
+        ending->status = status;
+        ending->ended.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(ending->mutex);
+    if (!ending->ended.wait_for(lock, kStartWatch, [&] { return ending->status.has_value(); }))
+        return true;
+    return WIFEXITED(*ending->status) && WEXITSTATUS(*ending->status) == 0;
 }
 
 }  // namespace

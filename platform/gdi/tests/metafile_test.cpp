@@ -82,22 +82,30 @@ TEST(Recording, ReplaySaveReopenReplayGivesTheIdenticalBitmap) {
     HMETAFILE memory = CloseMetaFile(rec);
     std::string first = render(memory);
 
-    // Replayed into a new recording, as every paint does, and that one into
-    // a disk recording.
+    // Replayed into a new recording, as every paint does, that one into a
+    // third, whose bytes are written to a file as the program saves them.
     HDC again = CreateMetaFile(nullptr);
     PlayMetaFile(again, memory);
     HMETAFILE rerecorded = CloseMetaFile(again);
-    std::string path = tempPath("roundtrip");
-    HDC disk = CreateMetaFile(path.c_str());
-    ASSERT_NE(disk, nullptr);
-    PlayMetaFile(disk, rerecorded);
-    HMETAFILE closed = CloseMetaFile(disk);
+    HDC third = CreateMetaFile(nullptr);
+    PlayMetaFile(third, rerecorded);
+    HMETAFILE closed = CloseMetaFile(third);
     ASSERT_NE(closed, nullptr);
+    std::vector<std::uint8_t> bytes(GetMetaFileBitsEx(closed, 0, nullptr));
+    ASSERT_EQ(GetMetaFileBitsEx(closed, static_cast<UINT>(bytes.size()), bytes.data()),
+              bytes.size());
+    std::string path = tempPath("roundtrip");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     HMETAFILE reopened = GetMetaFile(path.c_str());
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(render(reopened), first);
     EXPECT_EQ(gdi::findMetafile(reopened)->bytes, gdi::findMetafile(closed)->bytes);
-    for (HMETAFILE m : {memory, rerecorded, closed, reopened}) DeleteMetaFile(m);
+    HMETAFILE fromBytes = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
+    ASSERT_NE(fromBytes, nullptr);
+    EXPECT_EQ(render(fromBytes), first);
+    for (HMETAFILE m : {memory, rerecorded, closed, reopened, fromBytes}) DeleteMetaFile(m);
     std::remove(path.c_str());
 }
 
@@ -177,10 +185,29 @@ TEST(Recording, DeletedObjectsFreeTheirPlaceInTheTable) {
     DeleteMetaFile(mf);
 }
 
-TEST(Recording, DiskRecordingOnAnUnwritablePathFails) {
-    EXPECT_EQ(CreateMetaFile("/nonexistent-dir/x.wmf"), nullptr);
-    EXPECT_EQ(GetMetaFile("/nonexistent-dir/x.wmf"), nullptr);
+// The program writes its files itself; a recording never makes one.
+TEST(Recording, RecordingsAreKeptInMemoryOnly) {
+    const std::string path = tempPath("never");
+    EXPECT_EQ(CreateMetaFile(path.c_str()), nullptr);
+    EXPECT_EQ(GetMetaFile(path.c_str()), nullptr);
     EXPECT_FALSE(PlayMetaFile(nullptr, nullptr));
+}
+
+TEST(Recording, BitsAreGivenOnlyWholeAndOnlyForAMetafile) {
+    HDC rec = CreateMetaFile(nullptr);
+    Rectangle(rec, 0, 0, 10, 10);
+    HMETAFILE mf = CloseMetaFile(rec);
+    const UINT size = GetMetaFileBitsEx(mf, 0, nullptr);
+    ASSERT_GT(size, 18u);
+    std::vector<std::uint8_t> bytes(size + 1, 0xEE);
+    EXPECT_EQ(GetMetaFileBitsEx(mf, size - 1, bytes.data()), 0u);
+    EXPECT_EQ(bytes[0], 0xEE);  // nothing copied into a buffer too small
+    EXPECT_EQ(GetMetaFileBitsEx(mf, size + 1, bytes.data()), size);
+    EXPECT_EQ(bytes[size], 0xEE);
+    EXPECT_EQ(GetMetaFileBitsEx(nullptr, size, bytes.data()), 0u);
+    EXPECT_EQ(SetMetaFileBitsEx(size, nullptr), nullptr);
+    EXPECT_EQ(SetMetaFileBitsEx(10, bytes.data()), nullptr);  // shorter than a header
+    DeleteMetaFile(mf);
 }
 
 // A black rectangle over the top-left quarter, then the bad record, then a

@@ -32,7 +32,7 @@ TEST(OtherReader, Wmf2svgShowsTheSameShapes) {
     }
     std::string base = std::string(::testing::TempDir()) + "/reader" + std::to_string(getpid());
     std::string wmf = base + ".wmf", svgPath = base + ".svg";
-    HDC rec = CreateMetaFile(wmf.c_str());
+    HDC rec = CreateMetaFile(nullptr);
     HGDIOBJ pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0)), brush = CreateSolidBrush(RGB(0, 0, 255));
     SelectObject(rec, pen);
     SelectObject(rec, brush);
@@ -40,9 +40,13 @@ TEST(OtherReader, Wmf2svgShowsTheSameShapes) {
     Ellipse(rec, 300, 40, 580, 200);
     POINT triangle[] = {{80, 440}, {200, 240}, {320, 440}};
     Polygon(rec, triangle, 3);
-    DeleteMetaFile(CloseMetaFile(rec));
+    HMETAFILE metafile = CloseMetaFile(rec);
+    std::string bytes(GetMetaFileBitsEx(metafile, 0, nullptr), '\0');
+    GetMetaFileBitsEx(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteMetaFile(metafile);
     DeleteObject(pen);
     DeleteObject(brush);
+    std::ofstream(wmf, std::ios::binary) << bytes;
 
     std::string command = "wmf2svg -o '" + svgPath + "' '" + wmf + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
