@@ -1,10 +1,10 @@
 #include "engine/bmp_file.h"
 
-#include <cstdio>
 #include <memory>
-#include <new>
+#include <vector>
 
 #include "engine/replacement_file.h"
+#include "platform/kernel/whole_file.h"
 #include "platform/user.h"
 
 namespace {
@@ -15,11 +15,6 @@ constexpr std::uint16_t kTypeBM = 0x4D42;
 // Info header fields the accessors do not cover.
 constexpr std::size_t kInfoWidth = 4, kInfoHeight = 8, kInfoCompression = 16;
 constexpr std::uint32_t kInfoCompressionEnd = 20;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::uint16_t le16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -36,25 +31,9 @@ void putLe32(std::uint8_t* p, std::uint32_t v) {
     putLe16(p + 2, v >> 16);
 }
 
-DibPtr refuse(std::string* why, const char* rule) {
-    if (why) *why = rule;
+DibPtr refuse(std::string* why, std::string rule) {
+    if (why) *why = std::move(rule);
     return nullptr;
-}
-
-long fileLength(std::FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-    const long length = std::ftell(f);
-    std::fseek(f, static_cast<long>(kFileHeaderSize), SEEK_SET);
-    return length;
-}
-
-bool readInPieces(std::FILE* f, std::uint8_t* to, std::size_t size) {
-    for (std::size_t done = 0; done < size;) {
-        const std::size_t piece = std::min(kPiece, size - done);
-        if (std::fread(to + done, 1, piece, f) != piece) return false;
-        done += piece;
-    }
-    return true;
 }
 
 // The accessors take an info header's width and height by their low 16
@@ -113,25 +92,19 @@ bool writeBmp(ReplacementFile& file, const PackedDib& dib) {
 }
 
 DibPtr readBmpFile(const std::string& path, std::string* whyRefused) {
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) return refuse(whyRefused, "the file cannot be opened");
-    std::uint8_t fileHeader[kFileHeaderSize];
-    if (std::fread(fileHeader, 1, kFileHeaderSize, f.get()) != kFileHeaderSize ||
-        le16(fileHeader) != kTypeBM)
+    std::vector<std::uint8_t> bytes;
+    const WholeFile read = readWholeFile(path, kBmpFileLimit, bytes);
+    if (read != WholeFile::Read) return refuse(whyRefused, wholeFileProblem(read, kBmpFileLimit));
+    if (bytes.size() < kFileHeaderSize || le16(bytes.data()) != kTypeBM)
         return refuse(whyRefused, "not a BMP file (no \"BM\" header)");
-    const std::uint32_t fileSize = le32(fileHeader + 2);
-    const long length = fileLength(f.get());
-    if (fileSize < kFileHeaderSize || length < 0 || fileSize > static_cast<unsigned long>(length))
+    const std::uint32_t fileSize = le32(bytes.data() + 2);
+    if (fileSize < kFileHeaderSize || fileSize > bytes.size())
         return refuse(whyRefused, "the file is shorter than its size field says");
 
-    DibPtr dib;
-    try {
-        dib = std::make_unique<PackedDib>(fileSize - kFileHeaderSize);
-    } catch (const std::bad_alloc&) {
-        return refuse(whyRefused, "not enough memory for the image");
-    }
-    if (!readInPieces(f.get(), dib->data(), dib->size()))
-        return refuse(whyRefused, "the file is shorter than its size field says");
+    // The block is the file after its header, up to the size field.
+    bytes.resize(fileSize);
+    bytes.erase(bytes.begin(), bytes.begin() + kFileHeaderSize);
+    auto dib = std::make_unique<PackedDib>(std::move(bytes));
     if (const char* rule = checkHeader(*dib)) return refuse(whyRefused, rule);
     return dib;
 }

@@ -6,13 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
-// The block itself. Whoever holds one owns it; it is always zero-filled when
-// made, so nothing left over in memory reaches a colour table or a file.
+// The block itself. Whoever holds one owns it; it is zero-filled when made
+// by size, so nothing left over in memory reaches a colour table or a file.
 class PackedDib {
   public:
     explicit PackedDib(std::size_t size) : bytes_(size, 0) {}
+    // The block of bytes read from a file, taken over without a copy.
+    explicit PackedDib(std::vector<std::uint8_t>&& bytes) : bytes_(std::move(bytes)) {}
     std::uint8_t* data() { return bytes_.data(); }
     const std::uint8_t* data() const { return bytes_.data(); }
     std::size_t size() const { return bytes_.size(); }

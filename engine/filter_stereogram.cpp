@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/alignment_marks.h"
@@ -136,10 +137,8 @@ bool rowsFitBlock(const PackedDib& dib) {
     return (bits == 4 || bits == 8) && dibCoversRows(dib);
 }
 
-}  // namespace
-
-DibPtr makeFilterStereogram(const FilterSetup& setup, const PackedDib& depth, std::int16_t ws,
-                            std::int16_t hs, std::int16_t w, std::int16_t h) {
+DibPtr makeFilterPicture(const FilterSetup& setup, const PackedDib& depth, std::int16_t ws,
+                         std::int16_t hs, std::int16_t w, std::int16_t h) {
     const int width = std::min<int>(w, kMaxStereogramWidth);
     if (!depthBitmapCovers(depth, ws, hs) || !setup.colorCount) return nullptr;
     DibPtr out = allocDib4(static_cast<std::int16_t>(width), h);
@@ -182,4 +181,18 @@ DibPtr makeFilterStereogram(const FilterSetup& setup, const PackedDib& depth, st
 
     if (alignmentMarksWanted(params.depthAndMarks)) stampAlignmentMarks(*out, params.stereoBase);
     return out;
+}
+
+}  // namespace
+
+// Everything the generation allocates, the palette's work included, is
+// allocated before the first row is made: memory refused there ends it
+// before any progress is shown.
+DibPtr makeFilterStereogram(const FilterSetup& setup, const PackedDib& depth, std::int16_t ws,
+                            std::int16_t hs, std::int16_t w, std::int16_t h) {
+    try {
+        return makeFilterPicture(setup, depth, ws, hs, w, h);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }

@@ -30,12 +30,7 @@ bool usableTexture(const PackedDib* texture) {
 DibPtr allocLikeTexture(const PackedDib& texture, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     const std::size_t head = dibBitsOffset(texture);
-    DibPtr out;
-    try {
-        out = std::make_unique<PackedDib>(head + static_cast<std::size_t>(width + 4) * height);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    DibPtr out = std::make_unique<PackedDib>(head + static_cast<std::size_t>(width + 4) * height);
     std::memcpy(out->data(), texture.data(), head);
     dibPut32(*out, kWidthField, static_cast<std::uint32_t>(width));
     dibPut32(*out, kHeightField, static_cast<std::uint32_t>(height));
@@ -85,10 +80,8 @@ void layTextureRow(std::uint8_t* out, const std::uint8_t* textureRow, int bitCou
     if (w & 1) out[w / 2] = static_cast<std::uint8_t>(nibbleAt(textureRow, column[w - 1]) << 4);
 }
 
-}  // namespace
-
-DibPtr makeTextureStereogram(const TextureSetup& setup, const PackedDib& depth, std::int16_t ws,
-                             std::int16_t hs, std::int16_t w, std::int16_t h) {
+DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std::int16_t ws,
+                          std::int16_t hs, std::int16_t w, std::int16_t h) {
     const int width = std::min<int>(w, kMaxStereogramWidth);
     if (!usableTexture(setup.texture) || !depthBitmapCovers(depth, ws, hs)) return nullptr;
     const PackedDib& texture = *setup.texture;
@@ -128,4 +121,17 @@ DibPtr makeTextureStereogram(const TextureSetup& setup, const PackedDib& depth, 
 
     if (alignmentMarksWanted(params.depthAndMarks)) stampAlignmentMarks(*out, stereoBase);
     return out;
+}
+
+}  // namespace
+
+// The picture and the work rows are allocated before the first row is made:
+// memory refused there ends the generation before any progress is shown.
+DibPtr makeTextureStereogram(const TextureSetup& setup, const PackedDib& depth, std::int16_t ws,
+                             std::int16_t hs, std::int16_t w, std::int16_t h) {
+    try {
+        return makeTexturePicture(setup, depth, ws, hs, w, h);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }

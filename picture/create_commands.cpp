@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <new>
 
 #include "animation/palette_animation.h"
 #include "app/app_state.h"
@@ -116,13 +117,21 @@ void repeatSequenceOverTable(PackedDib& dib, int total) {
 // 色変更: a new colour table for the stereogram already made; its pixels
 // keep their indexes (a 4-bit one becomes 8-bit above 16 colours) and its
 // table never shrinks, so trying a smaller palette and going back to the
-// first one gives the first look again.
+// first one gives the first look again. Widening the rows takes a copy of
+// every pixel; when memory for it is refused the stereogram keeps its
+// colours and its count.
 void changeStereogramColors(HWND window) {
     if (!app.stereogramDib) return;
     const GenerationParameters& g = app.generation;
-    if (synthesizePalette(window, *app.stereogramDib, g.paletteIndex, app.settingsPath, g.baseColor,
-                          app.colorCount))
-        repeatSequenceOverTable(*app.stereogramDib, app.colorCount);
+    const std::int16_t colorCountBefore = app.colorCount;
+    try {
+        if (synthesizePalette(window, *app.stereogramDib, g.paletteIndex, app.settingsPath,
+                              g.baseColor, app.colorCount))
+            repeatSequenceOverTable(*app.stereogramDib, app.colorCount);
+    } catch (const std::bad_alloc&) {
+        app.colorCount = colorCountBefore;
+        reportNoMemory(window);
+    }
     InvalidateRect(window, nullptr, TRUE);
 }
 

@@ -3,21 +3,25 @@
 // its size, depth, colours and repeats, the view, the title and the file.
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "engine/bmp_file.h"
 #include "engine/depth_row.h"
 #include "picture/depth_picture.h"
 #include "picture/picture_test_support.h"
+#include "platform/testing_memory.h"
 #include "settings/stereogram_dialog_fixture.h"
 
 namespace {
 
+using platform_testing::kUnderAddressSanitizer;
+using platform_testing::MemoryLimit;
 using platform_testing::settle;
 
 constexpr WPARAM kFilterCommand = 22, kTextureCommand = 30, kUndoCommand = 20;
 constexpr int kScreenList = 101, kPaletteList = 104, kFilterList = 107;
 constexpr int kExecute = 119, kCancel = 120, kColorChange = 121;
-constexpr int kSmall = 0, kFull = 2, kTiny = 3;
+constexpr int kSmall = 0, kFull = 2, kTiny = 3, kHuge = 4;
 constexpr int kRgb = 0, kMany = 2;
 constexpr int kMovingFilter = 2;
 
@@ -380,6 +384,63 @@ TEST_F(CreateCommandsTest, AFilterWithASpeedStartsTheAnimation) {
         EXPECT_EQ(app.generation.animationSpeed, 100);
         EXPECT_EQ(app.animationRunning, 1);
         EXPECT_EQ(app.rotationSpeed, 100);
+    }});
+}
+
+constexpr rlim_t kRoom = 24 << 20;
+
+// A stereogram of 1600 x 32767 has 26 MB of 4-bit rows in a block of 52 MB,
+// which palette "many" (241 colours) turns into 8-bit rows through a copy of
+// every pixel: with kRoom, and the old stereogram's block given back before
+// a new one is made, there is memory for the block but not for that copy.
+TEST_F(CreateCommandsTest, MemoryRefusedForAStereogramIsReportedAndTheProgramGoesOn) {
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer cannot run in a limited address space";
+    run({[&] {
+        writeFileBytes(settings, std::string(kDialogTestSettings) + "2,huge,1600,32767,\r\n");
+        useTestSettings();
+        drawNearSquare();
+        filterCommand(kHuge, kRgb, std::nullopt);
+        ASSERT_NE(app.stereogramDib, nullptr);
+        ASSERT_EQ(dibHeight(*app.stereogramDib), 32767);
+        const PackedDib& made = *app.stereogramDib;
+        const std::vector<std::uint8_t> before(made.data(), made.data() + made.size());
+        const std::int16_t colorCount = app.colorCount;
+        const auto expectMemoryMessage = [&] {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, "３Ｄ用のメモリが確保できません。");
+            EXPECT_EQ(messages[0].caption, "VEXOLW for Windows");
+            EXPECT_EQ(messages[0].flags, static_cast<UINT>(MB_ICONEXCLAMATION));
+            EXPECT_EQ(messages[0].owner, app.pictureWindow);
+        };
+
+        // 色変更 keeps the stereogram as it was.
+        messages.clear();
+        {
+            MemoryLimit limit(kRoom);
+            filterCommand(std::nullopt, kMany, std::nullopt, kColorChange);
+        }
+        expectMemoryMessage();
+        ASSERT_EQ(app.stereogramDib.get(), &made);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), made.data()));
+        EXPECT_EQ(app.colorCount, colorCount);
+
+        // A new stereogram: none, and the stereogram view.
+        messages.clear();
+        {
+            MemoryLimit limit(kRoom);
+            filterCommand(kHuge, kMany, std::nullopt);
+        }
+        expectMemoryMessage();
+        EXPECT_EQ(app.stereogramDib, nullptr);
+        EXPECT_EQ(app.viewMode, ViewStereogram);
+        EXPECT_EQ(title(), "Vexolt for Windows(３Ｄ画面)");
+
+        messages.clear();
+        filterCommand(kHuge, kMany, std::nullopt);
+        ASSERT_NE(app.stereogramDib, nullptr);
+        EXPECT_EQ(dibBitCount(*app.stereogramDib), 8);
+        EXPECT_TRUE(messages.empty());
     }});
 }
 

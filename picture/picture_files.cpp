@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "engine/bmp_file.h"
@@ -13,6 +14,7 @@
 #include "engine/replacement_file.h"
 #include "picture/depth_picture.h"
 #include "platform/gdi.h"
+#include "platform/kernel/whole_file.h"
 #include "platform/user.h"
 #include "settings/palettes.h"
 
@@ -49,20 +51,9 @@ void report(HWND window, const char* text, const std::string& caption) {
     MessageBox(window, text, caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-std::optional<std::uint16_t> readWord(std::FILE* f) {
-    unsigned char bytes[2];
-    if (std::fread(bytes, 1, 2, f) != 2) return std::nullopt;
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-// Everything from the stream's position to its end; what was read before a
-// read error counts.
-std::string readRest(std::FILE* f) {
-    std::string bytes;
-    char block[1024];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, got);
-    return bytes;
+std::optional<std::uint16_t> wordAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    if (bytes.size() < at + 2) return std::nullopt;
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
 // --- Opening -------------------------------------------------------------------
@@ -102,25 +93,26 @@ void openBmpPicture(HWND window) {
 // The metafile of a WMF file, the placeable header taken off; null after the
 // failure's message.
 HMETAFILE loadMetafile(HWND window) {
-    File in = openFile(fileName(), "rb");
-    if (!in) {
-        report(window, kCannotOpen, fileName());
+    // A file larger than any metafile taken is none; one that cannot be
+    // read whole (a folder, a device, a read error, no memory for it) is a
+    // file that cannot be opened.
+    std::vector<std::uint8_t> bytes;
+    const WholeFile read = readWholeFile(fileName(), kMetafileLimit, bytes);
+    if (read != WholeFile::Read) {
+        report(window, read == WholeFile::TooLarge ? kWrongFormat : kCannotOpen, fileName());
         return nullptr;
     }
     // Only the key's low half tells a placeable file; the header's other
     // fields are skipped unchecked.
-    std::optional<std::uint16_t> type = readWord(in.get());
-    if (type == kPlaceableKeyLow && std::fseek(in.get(), kPlaceableSkippedBytes, SEEK_CUR) == 0)
-        type = readWord(in.get());
-    if (type != kMemoryMetafileType) {
+    const std::size_t start = wordAt(bytes, 0) == kPlaceableKeyLow ? 2 + kPlaceableSkippedBytes : 0;
+    if (wordAt(bytes, start) != kMemoryMetafileType) {
         report(window, kWrongFormat, fileName());
         return nullptr;
     }
-    // The type word was read already; the metafile starts with it. It is
-    // taken in memory, so that no scratch file can be left behind.
-    const std::string body = std::string("\x01\x00", 2) + readRest(in.get());
-    HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(body.size()),
-                                           reinterpret_cast<const BYTE*>(body.data()));
+    // The metafile starts with the type word; it is taken in memory, so that
+    // no scratch file can be left behind.
+    HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - start),
+                                           bytes.data() + start);
     // A file that says it is a metafile but is none is refused, and the
     // picture on screen stays, rather than being emptied without a word.
     if (!metafile) report(window, kWrongFormat, fileName());

@@ -408,6 +408,39 @@ TEST_F(PictureFilesTest, MetafileReadOnlyInPartKeepsWhatWasDrawnAndSaysSo) {
     }});
 }
 
+// What cannot be read whole (a folder, a device that never ends, a file whose
+// reading fails) is a file that cannot be opened; a file larger than any
+// metafile taken is no metafile. The links give the devices a name with an
+// extension, as the chooser adds one.
+TEST_F(PictureFilesTest, FilesThatCannotBeReadWholeAreReportedAndThePictureStays) {
+    fs::create_directory(dir / "folder.wmf");
+    fs::create_symlink("/dev/zero", dir / "zero.wmf");
+    fs::create_symlink("/proc/self/mem", dir / "memory.wmf");
+    // A metafile header and a hole of zeros, one byte longer than 64 MiB.
+    writeFile(dir / "large.wmf", {0x01, 0x00, 0x09, 0x00, 0x00, 0x03});
+    fs::resize_file(dir / "large.wmf", (64 << 20) + 1);
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"folder.wmf", kCannotOpen},
+        {"zero.wmf", kCannotOpen},
+        {"memory.wmf", kCannotOpen},
+        {"large.wmf", kWrongFormat},
+    };
+    run({[&] {
+        drawSamplePicture();
+        const Bytes before = renderedPicture();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            pt::clearRecordedMessageBoxes();
+            fileCommand(11, dir / c.name);
+            expectOneBox(c.text, dir / c.name);
+            EXPECT_EQ(renderedPicture(), before);
+        }
+    }});
+}
+
 // libwmf (Debian libwmf-bin) reads a saved picture and finds its shapes in
 // their colours.
 TEST_F(PictureFilesTest, SavedWmfOpensInLibwmf) {

@@ -351,7 +351,7 @@ constexpr DWORD CBM_INIT = 4;
 // The header may be a core or an info header: its first DWORD says which.
 // 1-, 4-, 8- and 24-bit uncompressed DIBs are drawn; others are refused.
 // Bits are read as the header describes them, so the caller's block must
-// hold every row it claims.
+// hold every row it claims. A bitmap whose pixels cannot be had is null.
 HGDIOBJ CreateCompatibleBitmap(HDC dc, int width, int height);
 HGDIOBJ CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage);
@@ -369,6 +369,8 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, int width, int height, int x
                       UINT usage);
 // Nearest-pixel stretch of the source rectangle (from the DIB's bottom-left
 // corner) onto the destination rectangle (logical units). SRCCOPY only.
+// Into a recording, both copy the bitmap into the record; 0 and nothing
+// recorded when memory for it is refused.
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                   DWORD rop);
@@ -386,7 +388,7 @@ UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void* buffer);
 // header is not one.
 HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* data);
 // Reads a Windows metafile (not placeable) from a file; null when it is not
-// one.
+// one, cannot be read, is larger than kMetafileLimit or memory is refused.
 HMETAFILE GetMetaFile(const char* path);
 BOOL DeleteMetaFile(HMETAFILE metafile);
 // Plays the records onto dc through its current mapping. The context's

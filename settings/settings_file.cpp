@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/replacement_file.h"
+#include "platform/kernel/whole_file.h"
 #include "platform/user.h"
 #include "settings/shift_jis.h"
 
@@ -14,19 +15,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kParameterPositionsRead = 19;  // positions 1..19; 0 is never read back
 
 // --- The file as lines -------------------------------------------------------
-
-std::optional<std::string> readBytes(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    return bytes;
-}
 
 // Lines of Shift-JIS bytes without their line ends: LF ends a line, a CR
 // right before it belongs to the line end.
@@ -42,13 +30,15 @@ std::vector<std::string> splitLines(std::string_view bytes) {
     return lines;
 }
 
+// A file that cannot be read whole, or is larger than a settings file may
+// be, is one that cannot be opened.
 std::optional<std::vector<std::string>> loadLines(HWND owner, const std::string& path) {
-    const auto bytes = readBytes(path);
-    if (!bytes) {
+    std::vector<std::uint8_t> bytes;
+    if (readWholeFile(path, kSettingsFileLimit, bytes) != WholeFile::Read) {
         reportSettingsFileError(owner, path);
         return std::nullopt;
     }
-    return splitLines(*bytes);
+    return splitLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // --- Records on lines ----------------------------------------------------------

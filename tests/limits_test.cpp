@@ -2,9 +2,11 @@
 // is one value at or past a limit and what the code does with it, refused
 // or clamped. Files under tests/bad/ must each be refused by their reader.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "engine/random.h"
 #include "engine/stereogram.h"
 #include "engine/stereogram_fixtures.h"
+#include "platform/gdi.h"
 #include "platform/gdi/wmf_file.h"
+#include "platform/kernel/whole_file.h"
 #include "settings/palettes.h"
 #include "settings/settings_file.h"
 #include "settings/test_support.h"
@@ -358,6 +362,124 @@ TEST(GenerationLimits, TextureAdjustBeyondTheRowKeepsTheTiledTexture) {
     // Within the row the adjustment does show, so the rows above can fail.
     const DibPtr one = texturePicture(1);
     EXPECT_NE(Bytes(reinterpret_cast<const char*>(dibBits(*one)), 48), tiled);
+}
+
+// --- Whole files ---------------------------------------------------------------------
+
+// The smallest plain metafile header: type 1, 9 header words, version 3.
+const Bytes kMetafileStart("\x01\x00\x09\x00\x00\x03", 6);
+
+// Every reader of a whole file, each with the limit of its kind and what a
+// file it takes begins with; `takes` reads the file at path.
+struct WholeFileReader {
+    const char* name;
+    FileLimit limit;
+    Bytes start;
+    std::function<bool(const std::string& path)> takes;
+    bool reportsRefusal;  // with the message for a file that cannot be opened
+};
+
+bool settingsReaderTakes(const std::string& path) {
+    GenerationParameters params;
+    RecordNames names;
+    return readParameterLine(nullptr, path, params) && readRecordNames(nullptr, path, names) &&
+           names.screenSizes == std::vector<std::string>{"Size"};
+}
+
+const WholeFileReader kWholeFileReaders[] = {
+    {"readBmpFile", kBmpFileLimit, "BM",
+     [](const std::string& path) { return readBmpFile(path) != nullptr; }, false},
+    {"loadWmfFile", kMetafileLimit, kMetafileStart,
+     [](const std::string& path) {
+         HMETAFILE metafile = gdi::loadWmfFile(path);
+         DeleteMetaFile(metafile);
+         return metafile != nullptr;
+     },
+     false},
+    {"GetMetaFile", kMetafileLimit, kMetafileStart,
+     [](const std::string& path) {
+         HMETAFILE metafile = GetMetaFile(path.c_str());
+         DeleteMetaFile(metafile);
+         return metafile != nullptr;
+     },
+     false},
+    {"the settings file", kSettingsFileLimit,
+     "0,1,0,0,0,100,0,0,0,0,1,0,0,1,0,0,0,1,64,48,\r\n"
+     "0,1,0,0,0,100,0,0,0,0,1,0,0,1,0,0,0,1,64,48,\r\n"
+     "2,Size,64,48,\r\n",
+     settingsReaderTakes, true},
+};
+
+class WholeFileTest : public LimitsTest {
+  protected:
+    // A file of `size` bytes beginning with start; the rest is a hole that
+    // reads as zeros and takes no room on the disk.
+    std::string sparseFile(const Bytes& start, std::uint64_t size) const {
+        const std::string at = file("whole", start);
+        fs::resize_file(at, size);
+        return at;
+    }
+    // Each reader refuses path; the settings file says so as it says for a
+    // file it cannot open, the others silently.
+    void expectEveryReaderRefuses(const std::string& path, const char* why) {
+        for (const WholeFileReader& reader : kWholeFileReaders) {
+            messages.clear();
+            EXPECT_FALSE(reader.takes(path)) << reader.name << ": " << why;
+            if (reader.reportsRefusal) {
+                EXPECT_FALSE(messages.empty()) << why;
+                for (const auto& box : messages)
+                    EXPECT_EQ(box.text, "ファイルがオープンできません。") << why;
+            } else {
+                EXPECT_TRUE(messages.empty()) << reader.name << ": " << why;
+            }
+        }
+    }
+};
+
+// Larger files are not read in a test: a BMP file of its limit (a gigabyte)
+// is checked against the reader's own rules below instead.
+constexpr std::uint64_t kLargestFileReadHere = 64 << 20;
+
+TEST_F(WholeFileTest, EachReaderTakesAFileOfItsLimitAndRefusesOneByteMore) {
+    for (const WholeFileReader& reader : kWholeFileReaders) {
+        SCOPED_TRACE(reader.name);
+        messages.clear();
+        if (reader.limit.maxBytes <= kLargestFileReadHere) {
+            EXPECT_TRUE(reader.takes(sparseFile(reader.start, reader.limit.maxBytes)));
+        }
+        const std::string over = sparseFile(reader.start, reader.limit.maxBytes + 1);
+        EXPECT_FALSE(reader.takes(over));
+    }
+    std::string why;
+    EXPECT_FALSE(readBmpFile(sparseFile("BM", kBmpFileLimit.maxBytes + 1), &why));
+    EXPECT_EQ(why, "the file is larger than a BMP file may be (1073710218 bytes)");
+}
+
+TEST_F(WholeFileTest, EveryReaderRefusesFoldersDevicesAndFilesThatCannotBeRead) {
+    expectEveryReaderRefuses(folder, "a folder");
+    expectEveryReaderRefuses("/dev/zero", "a device that never ends");
+    const std::string pipe = folder + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    expectEveryReaderRefuses(pipe, "a pipe that no one writes");
+    // Regular to look at, but reading its first page fails.
+    expectEveryReaderRefuses("/proc/self/mem", "a read error");
+    expectEveryReaderRefuses(folder + "/missing", "no such file");
+}
+
+// The largest image the header checks let through, with the longest header
+// in use and a full colour table, is exactly as long as the limit: no BMP
+// file the reader could use is refused for its size.
+TEST(WholeFileLimits, TheBmpLimitHoldsTheLargestBmpTheReaderAccepts) {
+    PackedDib largest(124 + 256 * 4);
+    dibPut32(largest, 0, 124);    // header size
+    dibPut32(largest, 4, 32767);  // width
+    dibPut32(largest, 8, 32767);  // height
+    dibPut16(largest, 12, 1);     // planes
+    dibPut16(largest, 14, 8);     // bits per pixel
+    dibPut32(largest, 32, 256);   // colours used
+    const std::uint64_t rows =
+        static_cast<std::uint64_t>(dibRowBytes(dibWidth(largest), 8)) * dibHeight(largest);
+    EXPECT_EQ(14 + dibBitsOffset(largest) + rows, kBmpFileLimit.maxBytes);
 }
 
 // --- Files that must be refused ------------------------------------------------------

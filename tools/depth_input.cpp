@@ -1,43 +1,76 @@
 #include "tools/depth_input.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <utility>
+#include <vector>
 
 #include "engine/bmp_file.h"
 #include "engine/depth_rendering.h"
+#include "platform/gdi.h"
 #include "platform/gdi/wmf_file.h"
+#include "platform/kernel/whole_file.h"
 
 namespace {
 
+// Whatever cannot be read here (a pipe is not waited for) is taken for a
+// metafile, whose reader then says what is wrong with it.
 bool startsLikeBmp(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
     char magic[2] = {};
-    std::ifstream(path, std::ios::binary).read(magic, 2);
-    return magic[0] == 'B' && magic[1] == 'M';
+    const bool bm = ::read(fd, magic, 2) == 2 && magic[0] == 'B' && magic[1] == 'M';
+    ::close(fd);
+    return bm;
 }
 
+// The rendering fails for want of memory unless draw ran and failed.
 DibPtr renderAt(DepthSize size, const std::function<bool(HDC)>& draw, std::string* why,
                 const char* drawFailure) {
     if (size.width > 32767 || size.height > 32767) {
         *why = "the depth bitmap would be too large";
         return nullptr;
     }
+    bool drawn = true;
     DibPtr depth = renderDepthBitmap(static_cast<std::int16_t>(size.width),
-                                     static_cast<std::int16_t>(size.height), draw);
-    if (!depth) *why = drawFailure;
+                                     static_cast<std::int16_t>(size.height), [&](HDC dc) {
+                                         drawn = draw(dc);
+                                         return drawn;
+                                     });
+    if (!depth) {
+        *why = drawn ? "not enough memory for a depth bitmap of " + std::to_string(size.width) +
+                           " x " + std::to_string(size.height)
+                     : drawFailure;
+    }
+    return depth;
+}
+
+DibPtr renderMetafile(const std::string& path, DepthSize size, std::string* why) {
+    std::vector<std::uint8_t> bytes;
+    const WholeFile read = readWholeFile(path, kMetafileLimit, bytes);
+    if (read != WholeFile::Read) {
+        *why = wholeFileProblem(read, kMetafileLimit);
+        return nullptr;
+    }
+    HMETAFILE metafile = gdi::metafileFromWmfFile(std::move(bytes));
+    if (!metafile) {
+        *why = "neither a BMP file nor a Windows metafile";
+        return nullptr;
+    }
+    std::size_t stoppedAt = 0;
+    DibPtr depth = renderAt(
+        size, [&](HDC dc) { return gdi::playMetafile(dc, metafile, &stoppedAt) == TRUE; }, why,
+        "the metafile does not play to its end");
+    if (stoppedAt) *why = "playback stopped at record " + std::to_string(stoppedAt);
+    DeleteMetaFile(metafile);
     return depth;
 }
 
 }  // namespace
 
 DibPtr loadDepthBitmap(const std::string& path, std::optional<DepthSize> size, std::string* why) {
-    if (!startsLikeBmp(path)) {
-        std::size_t stoppedAt = 0;
-        DibPtr depth = renderAt(
-            size.value_or(DepthSize{640, 480}),
-            [&](HDC dc) { return gdi::playWmfFile(dc, path, &stoppedAt) == TRUE; }, why,
-            "neither a BMP file nor a Windows metafile that plays to its end");
-        if (stoppedAt) *why = "playback stopped at record " + std::to_string(stoppedAt);
-        return depth;
-    }
+    if (!startsLikeBmp(path)) return renderMetafile(path, size.value_or(DepthSize{640, 480}), why);
     DibPtr picture = readBmpFile(path, why);
     if (!picture) return nullptr;
     return renderAt(

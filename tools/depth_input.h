@@ -14,6 +14,6 @@ struct DepthSize {
 // Renders a depth picture file into a 4-bit depth bitmap as the program does:
 // a WMF file (placeable or not) is played into a bitmap of size (640 x 480
 // unless given); a 4- or 8-bit BMP file is drawn over the logical space into
-// a bitmap of size, or of its own size. Null with the reason in why when the
-// file is unusable.
+// a bitmap of size, or of its own size. Null with the reason in why, one
+// line, when the file is unusable or memory for the bitmap is refused.
 DibPtr loadDepthBitmap(const std::string& path, std::optional<DepthSize> size, std::string* why);

@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/bmp_file.h"
 #include "engine/replacement_file.h"
 #include "engine/stereogram.h"
+#include "platform/kernel/whole_file.h"
 #include "settings/palettes.h"
 #include "settings/settings_file.h"
 #include "tools/depth_input.h"
@@ -39,12 +41,18 @@ int recordNumber(const std::optional<std::string>& choice, const std::vector<std
     fail(std::string("unknown ") + what + " record: " + *choice);
 }
 
-void requireReadable(const std::string& path, const char* what) {
-    if (!std::ifstream(path)) fail(std::string("cannot read the ") + what + " " + path);
+// Said in this tool's words before the settings functions read the file,
+// whose own message gives no reason.
+void requireReadableSettings(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    const WholeFile read = readWholeFile(path, kSettingsFileLimit, bytes);
+    if (read != WholeFile::Read)
+        fail("cannot read the settings file " + path + ": " +
+             wholeFileProblem(read, kSettingsFileLimit));
 }
 
 GenerationParameters readSettings(const RenderOptions& o, RecordNames& names) {
-    requireReadable(o.settingsPath, "settings file");
+    requireReadableSettings(o.settingsPath);
     GenerationParameters params;
     params.textureAdjust = 1;
     if (!readParameterLine(nullptr, o.settingsPath, params) ||
@@ -102,12 +110,11 @@ void writeOutput(const std::string& path, const PackedDib& dib) {
 }
 
 DibPtr loadDepth(const RenderOptions& o) {
-    requireReadable(o.depthPath, "depth picture");
     std::string why;
     std::optional<DepthSize> size;
     if (o.depthSize) size = DepthSize{o.depthSize->width, o.depthSize->height};
     DibPtr depth = loadDepthBitmap(o.depthPath, size, &why);
-    if (!depth) fail(o.depthPath + ": not an accepted depth picture: " + why);
+    if (!depth) fail(o.depthPath + ": " + why);
     return depth;
 }
 
@@ -152,7 +159,6 @@ DibPtr renderFilter(const RenderOptions& o) {
 DibPtr renderTexture(const RenderOptions& o) {
     RecordNames names;
     GenerationParameters params = readSettings(o, names);
-    requireReadable(o.texturePath, "texture");
     std::string why;
     DibPtr texture = readBmpFile(o.texturePath, &why);
     if (!texture) fail(o.texturePath + ": not an accepted BMP: " + why);
@@ -191,6 +197,13 @@ int main(int argc, char** argv) {
         writeOutput(options->outPath, *out);
     } catch (const Failure& f) {
         std::fprintf(stderr, "vexolw-render: %s\n", f.message.c_str());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // What the readers and generators do not report themselves.
+        std::fprintf(stderr, "vexolw-render: not enough memory\n");
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vexolw-render: %s\n", e.what());
         return 1;
     }
     return 0;

@@ -15,6 +15,7 @@
 #include "engine/bmp_file.h"
 #include "engine/depth_row.h"
 #include "engine/pixel_rows.h"
+#include "platform/testing_memory.h"
 
 namespace fs = std::filesystem;
 
@@ -25,9 +26,16 @@ struct ToolRun {
     std::string err;  // what the command wrote: for runTool, its standard error
 };
 
-// The shell command that runs the tool in dir with args, each quoted.
-std::string toolCommand(const std::vector<std::string>& args, const fs::path& dir) {
-    std::string command = "cd '" + dir.string() + "' && '" VEXOLW_RENDER "'";
+using platform_testing::kUnderAddressSanitizer;
+
+// The shell command that runs the tool in dir with args, each quoted. With
+// memoryKiB its address space is held to that much, as on a machine whose
+// memory runs out.
+std::string toolCommand(const std::vector<std::string>& args, const fs::path& dir,
+                        long memoryKiB = 0) {
+    std::string command = "cd '" + dir.string() + "' && ";
+    if (memoryKiB > 0) command += "ulimit -v " + std::to_string(memoryKiB) + " && ";
+    command += "'" VEXOLW_RENDER "'";
     for (const std::string& a : args) command += " '" + a + "'";
     return command;
 }
@@ -45,8 +53,8 @@ ToolRun runCommand(const std::string& command) {
 }
 
 // Runs the tool with args and collects its standard error.
-ToolRun runTool(const std::vector<std::string>& args, const fs::path& dir) {
-    return runCommand(toolCommand(args, dir) + " 2>&1 >/dev/null");
+ToolRun runTool(const std::vector<std::string>& args, const fs::path& dir, long memoryKiB = 0) {
+    return runCommand(toolCommand(args, dir, memoryKiB) + " 2>&1 >/dev/null");
 }
 
 std::string slurp(const fs::path& path) {
@@ -322,6 +330,93 @@ TEST_F(RenderTool, ErrorsAreOneLineAndANonZeroExit) {
         EXPECT_FALSE(fs::exists(dir_ / "o.bmp")) << c.says;
     }
     EXPECT_EQ(slurp(dir_ / "vexolw.cfg"), settingsBefore);
+}
+
+// Each case must end with exit status 1 and one line saying what stopped
+// the tool, and leave no output file.
+struct FailingRun {
+    std::vector<std::string> args;
+    const char* says;
+};
+
+void expectOneLineAndExitOne(const FailingRun& c, const fs::path& dir, long memoryKiB) {
+    const ToolRun run = runTool(c.args, dir, memoryKiB);
+    EXPECT_EQ(run.status, 1) << c.says << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "o.bmp")) << c.says;
+    fs::remove(dir / "o.bmp");
+}
+
+// A file of `size` bytes beginning with start, the rest a hole of zeros.
+void sparseFile(const fs::path& at, const std::string& start, std::uintmax_t size) {
+    std::ofstream(at, std::ios::binary) << start;
+    fs::resize_file(at, size);
+}
+
+// Inputs that are no files, cannot be read, or are larger than their kind
+// may be. The memory limit only keeps a reader that reads without end from
+// taking the machine's memory (AddressSanitizer cannot run under one).
+TEST_F(RenderTool, InputsThatCannotBeReadWholeAreOneLineAndExitOne) {
+    fs::create_directory(dir_ / "folder");
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    sparseFile(dir_ / "big.wmf", std::string("\x01\x00\x09\x00\x00\x03", 6), (64 << 20) + 1);
+    sparseFile(dir_ / "big.bmp", "BM", 14 + 124 + 256 * 4 + 32768ull * 32767 + 1);
+    sparseFile(dir_ / "big.cfg", kSettings, (1 << 20) + 1);
+    const FailingRun cases[] = {
+        {{"depth", "--depth", "folder", "--out", "o.bmp"}, "folder: it is a folder"},
+        {{"depth", "--depth", "/dev/zero", "--out", "o.bmp"}, "not a regular file"},
+        {{"depth", "--depth", "pipe", "--out", "o.bmp"}, "pipe: it is not a regular file"},
+        {{"depth", "--depth", "/proc/self/mem", "--out", "o.bmp"}, "cannot be read"},
+        {{"depth", "--depth", "big.wmf", "--out", "o.bmp"}, "larger than a metafile may be"},
+        {{"depth", "--depth", "big.bmp", "--out", "o.bmp"}, "larger than a BMP file may be"},
+        {{"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--settings", "/dev/zero"},
+         "settings file /dev/zero: it is not a regular file"},
+        {{"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--settings", "folder"},
+         "settings file folder: it is a folder"},
+        {{"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--settings", "big.cfg"},
+         "larger than a settings file may be"},
+        {{"texture", "--depth", "depth.bmp", "--texture", "/dev/zero", "--out", "o.bmp"},
+         "not a regular file"},
+        {{"texture", "--depth", "depth.bmp", "--texture", "folder", "--out", "o.bmp"},
+         "it is a folder"},
+    };
+    for (const FailingRun& c : cases)
+        expectOneLineAndExitOne(c, dir_, kUnderAddressSanitizer ? 0 : 1 << 20);
+}
+
+// Each limit leaves room for the tool and what it allocates first, but not
+// for the allocation named: the stereogram's 8-bit rows of 1600 x 32767
+// (52 MB) fit in 90 MB but a second copy of them for the 64-colour palette
+// does not; a depth bitmap of 16000 x 16000 (256 MB) fits in 600 MB but the
+// bitmap it is drawn in (4 bytes a pixel) does not; one of 32767 x 32767
+// (1 GB) does not fit at all.
+TEST_F(RenderTool, MemoryRefusedIsOneLineAndExitOne) {
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer cannot run in a limited address space";
+    const std::string wmf = fs::path(VEXOLT_SOURCE_DIR) / "tests/wmf/libreoffice-shapes.wmf";
+    const struct {
+        FailingRun run;
+        long memoryKiB;
+    } cases[] = {
+        {{{"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--size", "1600x32767"},
+          "not enough memory for the stereogram"},
+         40 << 10},
+        {{{"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--size", "1600x32767", "--palette",
+           "rainbow"},
+          "not enough memory for the stereogram"},
+         90 << 10},
+        {{{"depth", "--depth", "depth.bmp", "--out", "o.bmp", "--depth-size", "16000x16000"},
+          "depth.bmp: not enough memory for a depth bitmap of 16000 x 16000"},
+         600 << 10},
+        {{{"depth", "--depth", wmf, "--out", "o.bmp", "--depth-size", "16000x16000"},
+          "not enough memory for a depth bitmap of 16000 x 16000"},
+         600 << 10},
+        {{{"depth", "--depth", "depth.bmp", "--out", "o.bmp", "--depth-size", "32767x32767"},
+          "not enough memory for a depth bitmap of 32767 x 32767"},
+         600 << 10},
+    };
+    for (const auto& c : cases) expectOneLineAndExitOne(c.run, dir_, c.memoryKiB);
 }
 
 }  // namespace

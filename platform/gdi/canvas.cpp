@@ -1,6 +1,7 @@
 #include "platform/gdi/canvas.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/gdi/objects.h"
 
@@ -10,6 +11,14 @@ Canvas::Canvas(int w, int h, std::uint32_t fill)
     : width(std::max(0, w)),
       height(std::max(0, h)),
       pixels(static_cast<std::size_t>(width) * height, fill) {}
+
+std::shared_ptr<Canvas> makeCanvas(int w, int h, std::uint32_t fill) {
+    try {
+        return std::make_shared<Canvas>(w, h, fill);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 void Canvas::resize(int w, int h, std::uint32_t fill) {
     w = std::max(0, w);

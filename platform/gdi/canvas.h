@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -45,5 +46,9 @@ struct Canvas {
     // true when any did.
     bool applyPaletteChanges();
 };
+
+// A new canvas filled with fill, or null when memory for its pixels is
+// refused: bitmaps come in sizes that the input chooses.
+std::shared_ptr<Canvas> makeCanvas(int w, int h, std::uint32_t fill);
 
 }  // namespace gdi

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/gdi/metafile_record.h"
 
@@ -188,9 +189,18 @@ int setToDevice(Dc& dc, const DibView& band, int xDest, int yDest, int width, in
     return band.height;
 }
 
-void recordDib(RecordBuilder& record, const void* info, const DibView& view) {
-    record.bytes(info, view.headerBytes);
-    record.bytes(view.bits, view.rowBytes * static_cast<std::size_t>(view.height));
+// Completes a DIB call's record with the header and the rows and appends
+// it. The record is as large as the bitmap: when memory for it is refused
+// the result is false and the recording is as it was.
+bool recordDib(Dc& dc, RecordBuilder& record, const void* info, const DibView& view) {
+    try {
+        record.bytes(info, view.headerBytes);
+        record.bytes(view.bits, view.rowBytes * static_cast<std::size_t>(view.height));
+        record.appendTo(dc);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -307,7 +317,8 @@ HGDIOBJ CreateCompatibleBitmap(HDC hdc, int width, int height) {
         return nullptr;
     }
     auto bitmap = std::make_unique<Bitmap>();
-    bitmap->canvas = std::make_shared<Canvas>(width, height, 0);
+    bitmap->canvas = makeCanvas(width, height, 0);
+    if (!bitmap->canvas) return nullptr;
     return static_cast<HGDIOBJ>(addObject(std::move(bitmap)));
 }
 
@@ -326,7 +337,8 @@ HGDIOBJ CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
         if (!view) return nullptr;
     }
     auto bitmap = std::make_unique<Bitmap>();
-    bitmap->canvas = std::make_shared<Canvas>(h->width, height, 0);
+    bitmap->canvas = makeCanvas(h->width, height, 0);
+    if (!bitmap->canvas) return nullptr;
     if (view) {
         Canvas& c = *bitmap->canvas;
         for (int y = 0; y < height; ++y) {
@@ -400,9 +412,7 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, int width, int height, int 
         RecordBuilder record(0x0D33);
         record.word(usage).word(rows).word(startScan).word(ySrc).word(xSrc);
         record.word(height).word(width).word(yDest).word(xDest);
-        recordDib(record, info, *band);
-        record.appendTo(*dc);
-        return rows;
+        return recordDib(*dc, record, info, *band) ? rows : 0;
     }
     return setToDevice(*dc, *band, xDest, yDest, width, height, xSrc, ySrc, startScan);
 }
@@ -418,9 +428,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
         RecordBuilder record(0x0F43);
         record.dword(rop).word(usage).word(srcHeight).word(srcWidth).word(ySrc).word(xSrc);
         record.word(destHeight).word(destWidth).word(yDest).word(xDest);
-        recordDib(record, info, *view);
-        record.appendTo(*dc);
-        return std::abs(srcHeight);
+        return recordDib(*dc, record, info, *view) ? std::abs(srcHeight) : 0;
     }
     return stretch(*dc, *view, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth,
                    srcHeight);

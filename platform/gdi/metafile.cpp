@@ -1,11 +1,10 @@
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/metafile_format.h"
 #include "platform/gdi/metafile_record.h"
 #include "platform/gdi/wmf_file.h"
+#include "platform/kernel/whole_file.h"
 
 namespace gdi {
 namespace {
@@ -23,11 +22,17 @@ bool isMetafileHeader(const std::uint8_t* p, std::size_t size) {
            (version == 0x0100 || version == 0x0300);
 }
 
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+bool isPlaceable(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= wmf::kPlaceableBytes && wordAt(bytes.data()) == 0xCDD7 &&
+           wordAt(bytes.data() + 2) == 0x9AC6;
+}
+
+// The bytes become the metafile as they are, without a copy.
+HMETAFILE adoptMetafile(std::vector<std::uint8_t>&& bytes) {
+    if (!isMetafileHeader(bytes.data(), bytes.size())) return nullptr;
+    auto metafile = std::make_unique<Metafile>();
+    metafile->bytes = std::move(bytes);
+    return static_cast<HMETAFILE>(addObject(std::move(metafile)));
 }
 
 }  // namespace
@@ -35,20 +40,20 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 HMETAFILE metafileFromBytes(const void* data, std::size_t size) {
     const auto* p = static_cast<const std::uint8_t*>(data);
     if (!p || !isMetafileHeader(p, size)) return nullptr;
-    auto metafile = std::make_unique<Metafile>();
-    metafile->bytes.assign(p, p + size);
-    return static_cast<HMETAFILE>(addObject(std::move(metafile)));
+    return adoptMetafile(std::vector<std::uint8_t>(p, p + size));
+}
+
+HMETAFILE metafileFromWmfFile(std::vector<std::uint8_t>&& bytes) {
+    if (isPlaceable(bytes)) {
+        bytes.erase(bytes.begin(), bytes.begin() + wmf::kPlaceableBytes);
+    }
+    return adoptMetafile(std::move(bytes));
 }
 
 HMETAFILE loadWmfFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (!readWholeFile(path, bytes)) return nullptr;
-    std::size_t skip = 0;
-    if (bytes.size() >= wmf::kPlaceableBytes && wordAt(bytes.data()) == 0xCDD7 &&
-        wordAt(bytes.data() + 2) == 0x9AC6) {
-        skip = wmf::kPlaceableBytes;
-    }
-    return metafileFromBytes(bytes.data() + skip, bytes.size() - skip);
+    if (readWholeFile(path, kMetafileLimit, bytes) != WholeFile::Read) return nullptr;
+    return metafileFromWmfFile(std::move(bytes));
 }
 
 BOOL playWmfFile(HDC dc, const std::string& path, std::size_t* stoppedAt) {
@@ -96,8 +101,8 @@ HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* data) {
 
 HMETAFILE GetMetaFile(const char* path) {
     std::vector<std::uint8_t> bytes;
-    if (!path || !readWholeFile(path, bytes)) return nullptr;
-    return metafileFromBytes(bytes.data(), bytes.size());
+    if (!path || readWholeFile(path, kMetafileLimit, bytes) != WholeFile::Read) return nullptr;
+    return adoptMetafile(std::move(bytes));
 }
 
 BOOL DeleteMetaFile(HMETAFILE metafile) {

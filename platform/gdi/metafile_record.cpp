@@ -28,8 +28,13 @@ void putDword(std::vector<std::uint8_t>& out, std::uint32_t d) {
     putWord(out, static_cast<std::uint16_t>(d >> 16));
 }
 
+// Room for the whole record is taken first, so that a record refused for
+// want of memory leaves no part of itself behind.
 void append(Recording& r, std::uint16_t function, const std::vector<std::uint16_t>& words) {
     std::uint32_t size = static_cast<std::uint32_t>(3 + words.size());
+    const std::size_t needed = r.records.size() + 2 * std::size_t{size};
+    if (needed > r.records.capacity())
+        r.records.reserve(std::max(needed, 2 * r.records.capacity()));
     putDword(r.records, size);
     putWord(r.records, function);
     for (std::uint16_t w : words) putWord(r.records, w);

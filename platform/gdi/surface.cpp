@@ -1,5 +1,7 @@
 #include "platform/gdi/surface.h"
 
+#include <new>
+
 #include "platform/gdi/dc.h"
 
 namespace gdi {
@@ -15,7 +17,13 @@ std::shared_ptr<WindowSurface> createWindowSurface(int width, int height) {
 }
 
 void resizeWindowSurface(WindowSurface& surface, int width, int height) {
-    surface.canvas->resize(width, height, 0xFFFFFF);
+    try {
+        surface.canvas->resize(width, height, 0xFFFFFF);
+    } catch (const std::bad_alloc&) {
+        // Not an error: a window larger than memory allows (one sized to a
+        // bitmap of 32767 x 32767) keeps the pixels it had, and drawing
+        // clips to them. Only a part the size of the screen is ever shown.
+    }
 }
 
 int surfaceWidth(const WindowSurface& surface) {

@@ -14,7 +14,8 @@ class WindowSurface;
 
 // A surface of width x height pixels, white.
 std::shared_ptr<WindowSurface> createWindowSurface(int width, int height);
-// Keeps the pixels that still fit; new ones are white.
+// Keeps the pixels that still fit; new ones are white. When memory for the
+// new size is refused the surface keeps its old size.
 void resizeWindowSurface(WindowSurface& surface, int width, int height);
 int surfaceWidth(const WindowSurface& surface);
 int surfaceHeight(const WindowSurface& surface);

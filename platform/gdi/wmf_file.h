@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -12,8 +14,12 @@ namespace gdi {
 // A metafile from the bytes of a plain (not placeable) Windows metafile;
 // null when the header is not one.
 HMETAFILE metafileFromBytes(const void* data, std::size_t size);
-// Reads a WMF file with or without the 22-byte placeable header; null when
-// it cannot be read or is no metafile.
+// A metafile made of the bytes of a WMF file, with or without the 22-byte
+// placeable header, taken over without a copy; null when they hold no
+// metafile.
+HMETAFILE metafileFromWmfFile(std::vector<std::uint8_t>&& bytes);
+// Reads a WMF file (up to kMetafileLimit) into a metafile; null when it
+// cannot be read or is no metafile.
 HMETAFILE loadWmfFile(const std::string& path);
 // PlayMetaFile, telling also where playback ended early: *stoppedAt (when
 // given) gets the number of the record that ended it, the first after the

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/gdi/surface.h"
 #include "platform/gdi/tests/test_bitmap.h"
+#include "platform/testing_memory.h"
 
 using gdi_testing::picture;
 using gdi_testing::TestBitmap;
@@ -170,6 +172,45 @@ TEST(DIBs, UnsupportedHeadersAreRefused) {
                              DIB_RGB_COLORS),
               nullptr);
     EXPECT_EQ(b.art(), picture({"..", ".."}));
+}
+
+// Whatever is as large as a bitmap a caller names is refused when memory
+// runs out, and what was there stays. The DIB's 16 MB of rows (made before
+// the limit) fit in 29 MB once, as a record's parameters (25 MB while they
+// grow), but not twice, as the record is appended to the recording: the
+// refusal comes in the middle of appending, which must leave no part of
+// the record behind. The 128 MB and 256 MB of pixels of the bitmaps and of
+// the window surface do not fit at all.
+TEST(DIBs, WhatMemoryCannotHoldIsRefusedAndWhatWasThereStays) {
+    if (platform_testing::kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer cannot run in a limited address space";
+    Dib large(4000, 8000, 4, {RGB(0, 0, 0)});
+    TestBitmap target(2, 2);
+    HDC recording = CreateMetaFile(nullptr);
+    PatBlt(recording, 0, 0, 2, 2, BLACKNESS);
+    auto surface = gdi::createWindowSurface(3, 2);
+    {
+        platform_testing::MemoryLimit limit(29 << 20);
+        EXPECT_EQ(CreateCompatibleBitmap(target.dc(), 8000, 8000), nullptr);
+        EXPECT_EQ(CreateDIBitmap(target.dc(), &large.info()->bmiHeader, CBM_INIT, large.bits(),
+                                 large.info(), DIB_RGB_COLORS),
+                  nullptr);
+        EXPECT_EQ(StretchDIBits(recording, 0, 0, 2, 2, 0, 0, 4000, 8000, large.bits(), large.info(),
+                                DIB_RGB_COLORS, SRCCOPY),
+                  0);
+        EXPECT_EQ(SetDIBitsToDevice(recording, 0, 0, 2, 2, 0, 0, 0, 8000, large.bits(),
+                                    large.info(), DIB_RGB_COLORS),
+                  0);
+        gdi::resizeWindowSurface(*surface, 8000, 8000);
+    }
+    EXPECT_EQ(gdi::surfaceWidth(*surface), 3);
+    EXPECT_EQ(gdi::surfaceHeight(*surface), 2);
+    // The recording goes on from the record before the refused ones.
+    PatBlt(recording, 1, 0, 1, 2, WHITENESS);
+    HMETAFILE recorded = CloseMetaFile(recording);
+    EXPECT_TRUE(PlayMetaFile(target.dc(), recorded));
+    EXPECT_EQ(target.art(), picture({"#.", "#."}));
+    DeleteMetaFile(recorded);
 }
 
 }  // namespace

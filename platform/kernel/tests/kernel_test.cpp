@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "platform/kernel/whole_file.h"
 #include "platform/testing.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +108,29 @@ TEST_F(KernelTest, CurrentDirectoryIsTheWorkingDirectory) {
     EXPECT_EQ(std::string(buffer, n), fs::current_path().string());
     char small[2];
     EXPECT_EQ(GetCurrentDirectory(sizeof small, small), 0u);
+}
+
+// Files under /proc report a size of 0 but have content, so the size a file
+// claims is not what its reading trusts: it reads to the end, and stops one
+// byte past the limit.
+TEST_F(KernelTest, AWholeFileIsReadToItsEndButNotPastItsLimit) {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string cmdline{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(cmdline.empty());
+    ASSERT_EQ(fs::file_size("/proc/self/cmdline"), 0u);
+    const std::size_t size = cmdline.size();
+    struct Case {
+        std::size_t limit;
+        WholeFile result;
+    };
+    for (const Case& c : {Case{size, WholeFile::Read}, Case{size - 1, WholeFile::TooLarge}}) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(readWholeFile("/proc/self/cmdline", FileLimit{"a test file", c.limit}, bytes),
+                  c.result)
+            << c.limit;
+        if (c.result == WholeFile::Read)
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), cmdline);
+    }
 }
 
 }  // namespace
