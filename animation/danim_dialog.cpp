@@ -6,20 +6,16 @@
 #include "animation/palette_animation.h"
 #include "app/app_state.h"
 #include "platform/user.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
-constexpr int kSpeedBar = 520;
-constexpr int kSpeedNumber = 521;
-constexpr int kColorCount = 523;
-constexpr int kStartButton = 524;
-constexpr int kStopButton = 525;
 constexpr int kSlowestSpeed = 300;
 
 void onInitDialog(HWND dialog) {
-    SetDlgItemInt(dialog, kColorCount, app.colorCount, TRUE);
-    SetDlgItemInt(dialog, kSpeedNumber, app.rotationSpeed, TRUE);
-    HWND bar = GetDlgItem(dialog, kSpeedBar);
+    SetDlgItemInt(dialog, danim::ColorCountBox, app.colorCount, TRUE);
+    SetDlgItemInt(dialog, danim::SpeedNumber, app.rotationSpeed, TRUE);
+    HWND bar = GetDlgItem(dialog, danim::SpeedBar);
     SetScrollRange(bar, SB_CTL, 0, kSlowestSpeed, FALSE);
     SetScrollPos(bar, SB_CTL, app.rotationSpeed, FALSE);
 }
@@ -45,8 +41,8 @@ void onScroll(HWND dialog, WPARAM wParam) {
     std::optional<int> speed = speedAfterScroll(LOWORD(wParam), HIWORD(wParam));
     if (!speed) return;
     app.rotationSpeed = static_cast<std::int16_t>(std::clamp(*speed, 0, kSlowestSpeed));
-    SetScrollPos(GetDlgItem(dialog, kSpeedBar), SB_CTL, app.rotationSpeed, TRUE);
-    SetDlgItemInt(dialog, kSpeedNumber, app.rotationSpeed, FALSE);
+    SetScrollPos(GetDlgItem(dialog, danim::SpeedBar), SB_CTL, app.rotationSpeed, TRUE);
+    SetDlgItemInt(dialog, danim::SpeedNumber, app.rotationSpeed, FALSE);
     applyRotationSpeed();
 }
 
@@ -61,14 +57,14 @@ BOOL danimDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: onInitDialog(dialog); return TRUE;
         case WM_HSCROLL:
-            if (reinterpret_cast<HWND>(lParam) != GetDlgItem(dialog, kSpeedBar)) return FALSE;
+            if (reinterpret_cast<HWND>(lParam) != GetDlgItem(dialog, danim::SpeedBar)) return FALSE;
             onScroll(dialog, wParam);
             return TRUE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
-                case kStartButton:
+                case danim::StartButton:
                 case IDOK: endWithOutcome(dialog, 0); return TRUE;
-                case kStopButton:
+                case danim::StopButton:
                 case IDCANCEL: endWithOutcome(dialog, 1); return TRUE;
                 default: return FALSE;
             }

@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/dialog_commands.h"
 #include "platform/user.h"
+#include "resources/command_ids.h"
 #include "settings/palettes.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "app/tests/program_fixture.h"
 #include "engine/dib.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
@@ -88,22 +89,19 @@ class AnimationTest : public ProgramTest {
         settle();
     }
 
-    // Command 123 with Danim answered by a click on 開始 (524) or 停止 (525).
+    // The animation command with Danim answered by a click on 開始 or 停止.
     static void animationCommand(int button) {
         platform_testing::setDialogResponder([button](HWND dialog, const std::string& name) {
             ASSERT_EQ(name, "Danim");
             platform_testing::clickControl(GetDlgItem(dialog, button));
         });
-        command(123);
+        command(CmdPaletteAnimation);
     }
 
     static void clearRecorded() { platform_testing::clearRecordedMessageBoxes(); }
 
     int colors = 0;
 };
-
-constexpr int kStart = 524;
-constexpr int kStop = 525;
 
 struct SpeedCase {
     int speed;
@@ -158,18 +156,18 @@ TEST_F(AnimationTest, SixteenColoursComeBackAfterSixteenSteps) {
 TEST_F(AnimationTest, StopKeepsTheRotatedColoursAndRestartContinuesThePhase) {
     run({[&] {
         showStereogram(16);
-        animationCommand(kStart);
+        animationCommand(danim::StartButton);
         ASSERT_EQ(app.animationRunning, 1);
         for (int i = 0; i < 4; ++i) tick();
         EXPECT_EQ(shownEntries(app.pictureWindow), rotatedBy(3));
 
-        animationCommand(kStop);
+        animationCommand(danim::StopButton);
         EXPECT_EQ(app.animationRunning, 0);
         tick();
         EXPECT_EQ(app.rotationPhase, 4);
         EXPECT_EQ(shownEntries(app.pictureWindow), rotatedBy(3));
 
-        animationCommand(kStart);
+        animationCommand(danim::StartButton);
         EXPECT_EQ(app.animationRunning, 1);
         EXPECT_EQ(shownEntries(app.pictureWindow), rotatedBy(0));
         tick();
@@ -183,7 +181,7 @@ TEST_F(AnimationTest, StopKeepsTheRotatedColoursAndRestartContinuesThePhase) {
 TEST_F(AnimationTest, ViewCommandStopsAtTheNextTickAndBringsBackTheOwnColours) {
     run({[&] {
         showStereogram(16);
-        animationCommand(kStart);
+        animationCommand(danim::StartButton);
         tick();
         tick();
         command(ViewStereogram);
@@ -198,7 +196,7 @@ TEST_F(AnimationTest, ViewCommandStopsAtTheNextTickAndBringsBackTheOwnColours) {
 TEST_F(AnimationTest, CtrlSStopsAndShowsThePhase) {
     run({[&] {
              showStereogram(16);
-             animationCommand(kStart);
+             animationCommand(danim::StartButton);
              for (int i = 0; i < 16; ++i) tick();
              clearRecorded();
              SetFocus(app.mainWindow);
@@ -215,9 +213,9 @@ TEST_F(AnimationTest, CtrlSStopsAndShowsThePhase) {
 TEST_F(AnimationTest, FullScreenViewGoesOnAnimating) {
     run({[&] {
         showStereogram(16);
-        animationCommand(kStart);
+        animationCommand(danim::StartButton);
         tick();
-        command(126);
+        command(CmdFullScreen);
         ASSERT_NE(app.fullScreenWindow, nullptr);
         EXPECT_EQ(app.animationRunning, 1);
         EXPECT_EQ(shownEntries(app.fullScreenWindow), rotatedBy(0));
@@ -231,7 +229,7 @@ TEST_F(AnimationTest, FullScreenViewGoesOnAnimating) {
 TEST_F(AnimationTest, PictureWindowTimerStepsUntilAnotherCommandStopsIt) {
     run({[&] {
         showStereogram(256);
-        animationCommand(kStart);
+        animationCommand(danim::StartButton);
         platform_testing::runFor(400);
         int phase = app.rotationPhase;
         EXPECT_GT(phase, 0);
@@ -264,7 +262,7 @@ TEST_P(RefusalTest, RefusesWithoutOpeningTheDialog) {
             EndDialog(dialog, 0);
         });
         clearRecorded();
-        command(123);
+        command(CmdPaletteAnimation);
         EXPECT_FALSE(dialogOpened);
         EXPECT_EQ(app.animationRunning, 0);
         ASSERT_EQ(boxes().size(), 1u);
@@ -300,21 +298,22 @@ TEST_P(SpeedBarTest, ScrollCodeSetsTheClampedSpeedAndTheRule) {
         showStereogram(16);
         app.rotationSpeed = static_cast<std::int16_t>(c.from);
         platform_testing::setDialogResponder([&](HWND dialog, const std::string&) {
-            EXPECT_EQ(platform_testing::shownText(GetDlgItem(dialog, 523)), "16");
-            EXPECT_EQ(platform_testing::shownText(GetDlgItem(dialog, 521)), std::to_string(c.from));
-            HWND bar = GetDlgItem(dialog, 520);
+            EXPECT_EQ(platform_testing::shownText(GetDlgItem(dialog, danim::ColorCountBox)), "16");
+            EXPECT_EQ(platform_testing::shownText(GetDlgItem(dialog, danim::SpeedNumber)),
+                      std::to_string(c.from));
+            HWND bar = GetDlgItem(dialog, danim::SpeedBar);
             EXPECT_EQ(platform_testing::shownScrollPosition(bar), c.from);
             platform_testing::scroll(bar, c.code, c.position);
             settle();
             EXPECT_EQ(app.rotationSpeed, c.speed);
-            EXPECT_EQ(platform_testing::shownText(GetDlgItem(dialog, 521)),
+            EXPECT_EQ(platform_testing::shownText(GetDlgItem(dialog, danim::SpeedNumber)),
                       std::to_string(c.speed));
             EXPECT_EQ(platform_testing::shownScrollPosition(bar), c.speed);
             EXPECT_EQ(app.rotationInterval, c.speed < 100 ? 0 : c.speed - 100);
             EXPECT_EQ(app.extraSteps, c.speed < 100 ? 100 - c.speed : 0);
             platform_testing::pressKey(VK_ESCAPE);
         });
-        command(123);
+        command(CmdPaletteAnimation);
         EXPECT_EQ(app.generation.dialogOutcome, 1);
     }});
 }
@@ -332,17 +331,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AnimationTest, SpeedBarChangesARunningAnimationAtTheNextTick) {
     run({[&] {
         showStereogram(256);
-        animationCommand(kStart);
+        animationCommand(danim::StartButton);
         tick();
         ASSERT_EQ(app.rotationPhase, 1);
         platform_testing::setDialogResponder([&](HWND dialog, const std::string&) {
-            platform_testing::scroll(GetDlgItem(dialog, 520), SB_THUMBTRACK, 90);
+            platform_testing::scroll(GetDlgItem(dialog, danim::SpeedBar), SB_THUMBTRACK, 90);
             settle();
             tick();
             EXPECT_EQ(app.rotationPhase, 1 + 11);
             platform_testing::pressKey(VK_RETURN);
         });
-        command(123);
+        command(CmdPaletteAnimation);
         EXPECT_EQ(app.generation.dialogOutcome, 0);
         EXPECT_EQ(app.animationRunning, 1);
     }});

@@ -2,19 +2,14 @@
 
 #include "app/center_dialog.h"
 #include "platform/user.h"
-
-namespace {
-
-constexpr WORD kOkButton = 410;
-
-}  // namespace
+#include "resources/dialog_ids.h"
 
 BOOL aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG: centerDialog(dialog); return TRUE;
         case WM_COMMAND: {
             WORD id = LOWORD(wParam);
-            if (id != IDOK && id != IDCANCEL && id != kOkButton) return FALSE;
+            if (id != IDOK && id != IDCANCEL && id != dabout::OkButton) return FALSE;
         }
             EndDialog(dialog, 0);
             return TRUE;

@@ -1,4 +1,4 @@
-// The version dialog "Dabout" (command 125).
+// The version dialog "Dabout" (command CmdAbout).
 #pragma once
 
 #include "platform/types.h"

@@ -12,20 +12,7 @@
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/types.h"
-
-enum ViewMode : std::int16_t { ViewStereogram = 23, ViewDepthPicture = 24 };
-
-enum PictureCommand : WPARAM {
-    PicNew = 200,
-    PicOpen = 201,
-    PicSaveBmp = 202,
-    PicSaveWmf = 203,
-    PicUndo = 204,
-    PicChooseFont = 205,
-    PicCreateFilter = 206,
-    PicCreateTexture = 209,
-    PicAnimateStep = 210,
-};
+#include "resources/command_ids.h"
 
 enum Tool : std::int16_t {
     ToolEllipse = 0,

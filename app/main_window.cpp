@@ -15,6 +15,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/command_ids.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void testDisplay(HWND window) {
     MessageBox(window,
                "256色以外の環境では、ｱﾆﾒｰｼｮﾝ等できません。\nなるべく256色の環境でお使いください！",
                "Vexolt 実行注意！", MB_OK | MB_ICONEXCLAMATION);
-    EnableMenuItem(app.mainMenu, 123, MF_GRAYED);
+    EnableMenuItem(app.mainMenu, CmdPaletteAnimation, MF_GRAYED);
 }
 
 void setEditorStartValues() {
@@ -139,14 +140,14 @@ void switchView(HWND window, ViewMode view) {
     app.viewMode = view;
     CheckMenuItem(app.mainMenu, view, MF_CHECKED);
     bool stereogram = view == ViewStereogram;
-    EnableMenuItem(app.mainMenu, 13, stereogram ? MF_GRAYED : MF_ENABLED);
+    EnableMenuItem(app.mainMenu, CmdSaveWmf, stereogram ? MF_GRAYED : MF_ENABLED);
     SetWindowText(window,
                   stereogram ? "Vexolt for Windows(３Ｄ画面)" : "Vexolt for Windows(原画画面)");
     InvalidateRect(app.pictureWindow, nullptr, TRUE);
 }
 
-// Move (21) and resize (28) take the most recent shape off the picture and
-// let the picture window drag it again; a freehand stroke cannot be.
+// Move and resize take the most recent shape off the picture and let the
+// picture window drag it again; a freehand stroke cannot be.
 void editLastShape(EditMode mode) {
     if (app.lastKind == ToolFreehand) return;
     app.editMode = mode;
@@ -180,34 +181,34 @@ void showPaletteNumber(HWND window) {
 // Returns false for the ids the window leaves to DefWindowProc.
 bool runCommand(HWND window, WPARAM id) {
     switch (id) {
-        case 10:
+        case CmdNewPicture:
             stopAnimation();
             sendPictureCommand(PicNew);
             InvalidateRect(app.pictureWindow, nullptr, FALSE);
             return true;
-        case 11:
+        case CmdOpenPicture:
             stopAnimation();
             if (chooseFileToOpen(window)) openChosenPicture();
             return true;
-        case 12:
+        case CmdSaveBmp:
             stopAnimation();
             if (chooseBmpFileToSave(window)) sendPictureCommand(PicSaveBmp);
             return true;
-        case 13:
+        case CmdSaveWmf:
             stopAnimation();
             if (chooseWmfFileToSave(window)) sendPictureCommand(PicSaveWmf);
             return true;
-        case 14: exitProgram(window); return true;
-        case 20:
+        case CmdExit: exitProgram(window); return true;
+        case CmdUndo:
             stopAnimation();
             sendPictureCommand(PicUndo);
             return true;
-        case 21:
-        case 28:
+        case CmdMoveShape:
+        case CmdResizeShape:
             stopAnimation();
-            editLastShape(id == 21 ? EditMove : EditResize);
+            editLastShape(id == CmdMoveShape ? EditMove : EditResize);
             return true;
-        case 22:
+        case CmdFilterStereogram:
             stopAnimation();
             sendPictureCommand(PicCreateFilter);
             return true;
@@ -216,40 +217,40 @@ bool runCommand(HWND window, WPARAM id) {
             stopAnimation();
             switchView(window, ViewMode(id));
             return true;
-        case 25:
+        case CmdChooseFont:
             stopAnimation();
             sendPictureCommand(PicChooseFont);
             requestStripRepaint(window);
             return true;
-        case 26:
+        case CmdDrawingSettings:
             stopAnimation();
             editDrawingSettings(window);
             requestStripRepaint(window);
             return true;
-        case 27:
+        case CmdEditSettingsFile:
             stopAnimation();
             runDconfDialog(window);
             return true;
-        case 29:
+        case CmdOtherPolygon:
             stopAnimation();
             chooseOtherPolygon(window);
             requestStripRepaint(window);
             return true;
-        case 30:
+        case CmdTextureStereogram:
             stopAnimation();
             sendPictureCommand(PicCreateTexture);
             return true;
-        case 123: runPaletteAnimationCommand(window); return true;
-        case 124:
+        case CmdPaletteAnimation: runPaletteAnimationCommand(window); return true;
+        case CmdHelpContents:
             stopAnimation();
             showHelp(window);
             return true;
-        case 125:
+        case CmdAbout:
             stopAnimation();
             DialogBox(app.instance, "Dabout", window, aboutDialogProc);
             return true;
-        case 126: openFullScreenWindow(window); return true;
-        case 130: showPaletteNumber(window); return true;
+        case CmdFullScreen: openFullScreenWindow(window); return true;
+        case CmdShowPaletteNumber: showPaletteNumber(window); return true;
         default: return false;
     }
 }

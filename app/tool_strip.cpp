@@ -11,6 +11,7 @@
 #include "picture/drawing_settings_dialogs.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "resources/command_ids.h"
 #include "settings/shift_jis.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "picture/picture_commands.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "resources/command_ids.h"
 #include "settings/dmake_dialog.h"
 #include "settings/dmat_dialog.h"
 #include "settings/palettes.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr char kMemoryMessage[] = "３Ｄ用のメモリが確保できません。";
 constexpr char kMessageCaption[] = "VEXOLW for Windows";
-constexpr WPARAM kFullScreenCommand = 126;
 constexpr int kSmallestFilterSide = 20;
 
 HCURSOR showWaitCursor() {
@@ -99,7 +99,7 @@ void makeStereogram(HWND window, bool (*meansClientSize)(std::int16_t), const Ge
 
 void openFullScreenIfAsked(HWND window) {
     if (app.generation.outputWidth < 0)
-        SendMessage(GetParent(window), WM_COMMAND, kFullScreenCommand, 0);
+        SendMessage(GetParent(window), WM_COMMAND, CmdFullScreen, 0);
 }
 
 // Entries past the palette's own colours repeat its rotated sequence, so a

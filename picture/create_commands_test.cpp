@@ -10,6 +10,7 @@
 #include "picture/depth_picture.h"
 #include "picture/picture_test_support.h"
 #include "platform/testing_memory.h"
+#include "resources/dialog_ids.h"
 #include "settings/stereogram_dialog_fixture.h"
 
 namespace {
@@ -18,9 +19,6 @@ using platform_testing::kUnderAddressSanitizer;
 using platform_testing::MemoryLimit;
 using platform_testing::settle;
 
-constexpr WPARAM kFilterCommand = 22, kTextureCommand = 30, kUndoCommand = 20;
-constexpr int kScreenList = 101, kPaletteList = 104, kFilterList = 107;
-constexpr int kExecute = 119, kCancel = 120, kColorChange = 121;
 constexpr int kSmall = 0, kFull = 2, kTiny = 3, kHuge = 4;
 constexpr int kRgb = 0, kMany = 2;
 constexpr int kMovingFilter = 2;
@@ -77,11 +75,11 @@ class CreateCommandsTest : public StereogramDialogTest {
 
     // F, then in Dmake the screen size, palette and filter, and a button.
     void filterCommand(std::optional<int> screen, std::optional<int> palette,
-                       std::optional<int> filter, int button = kExecute) {
-        inDialog(kFilterCommand, "Dmake", [&](HWND dialog) {
-            if (screen) choose(dialog, kScreenList, *screen);
-            if (filter) choose(dialog, kFilterList, *filter);
-            if (palette) choose(dialog, kPaletteList, *palette);
+                       std::optional<int> filter, int button = dmake::ExecuteButton) {
+        inDialog(CmdFilterStereogram, "Dmake", [&](HWND dialog) {
+            if (screen) choose(dialog, dmake::ScreenSizeList, *screen);
+            if (filter) choose(dialog, dmake::FilterList, *filter);
+            if (palette) choose(dialog, dmake::PaletteList, *palette);
             press(dialog, button);
         });
     }
@@ -91,9 +89,9 @@ class CreateCommandsTest : public StereogramDialogTest {
             [&](const platform_testing::FileChooserCall&) -> std::optional<std::string> {
                 return std::string(VEXOLT_SOURCE_DIR "/data/texture/") + texture;
             });
-        inDialog(kTextureCommand, "Dmat", [&](HWND dialog) {
-            press(dialog, 508);
-            press(dialog, 512);
+        inDialog(CmdTextureStereogram, "Dmat", [&](HWND dialog) {
+            press(dialog, dmat::ChooseButton);
+            press(dialog, dmat::ExecuteButton);
         });
     }
 };
@@ -146,11 +144,11 @@ TEST_F(CreateCommandsTest, CancellingStillCommitsTheShapeAndKeepsTheView) {
     run({[&] {
         useTestSettings();
         drawNearSquare();
-        filterCommand(std::nullopt, std::nullopt, std::nullopt, kCancel);
+        filterCommand(std::nullopt, std::nullopt, std::nullopt, dmake::CancelButton);
         EXPECT_EQ(app.stereogramDib, nullptr);
         EXPECT_EQ(app.viewMode, ViewDepthPicture);
         EXPECT_EQ(fileBytes(), kDialogTestSettings);
-        command(kUndoCommand);
+        command(CmdUndo);
         discardLastShape();  // whatever undo does, nothing of the square is left to take
         PictureBitmap picture(64, 48);
         replayPicture(picture.dc());
@@ -194,7 +192,7 @@ TEST_F(CreateCommandsTest, ColourChangeReplacesOnlyTheColourTable) {
         const PackedDib* before = app.stereogramDib.get();
 
         // Palette "many": colour i of its sequence is (i, 0, 0), 241 of them.
-        filterCommand(std::nullopt, kMany, std::nullopt, kColorChange);
+        filterCommand(std::nullopt, kMany, std::nullopt, dmake::ColorChangeButton);
         EXPECT_EQ(firstLine().substr(0, 2), "2,");
         ASSERT_EQ(app.stereogramDib.get(), before);
         const PackedDib& s = *app.stereogramDib;
@@ -206,7 +204,7 @@ TEST_F(CreateCommandsTest, ColourChangeReplacesOnlyTheColourTable) {
             EXPECT_EQ(entryAt(s, i), (PaletteColor{std::uint8_t((2 + i) % 241), 0, 0})) << i;
 
         // Back to 7 colours: still 8 bits, every entry from the new sequence.
-        filterCommand(std::nullopt, kRgb, std::nullopt, kColorChange);
+        filterCommand(std::nullopt, kRgb, std::nullopt, dmake::ColorChangeButton);
         EXPECT_EQ(dibBitCount(s), 8);
         EXPECT_EQ(allIndexes(s), pixels);
         for (int i = 0; i < 241; ++i) EXPECT_EQ(entryAt(s, i), kRgbSequence[(2 + i) % 7]) << i;
@@ -258,7 +256,7 @@ TEST_F(CreateCommandsTest, ColourChangeLeavesNoPixelWithoutAColour) {
                 ASSERT_GE(*std::max_element(pixels.begin(), pixels.end()), c.newTotal) << c.why;
             }
 
-            filterCommand(std::nullopt, c.newPalette, std::nullopt, kColorChange);
+            filterCommand(std::nullopt, c.newPalette, std::nullopt, dmake::ColorChangeButton);
             const PackedDib& s = *app.stereogramDib;
             EXPECT_EQ(dibBitCount(s), 8) << c.why;
             EXPECT_EQ(allIndexes(s), pixels) << c.why;
@@ -281,7 +279,7 @@ TEST_F(CreateCommandsTest, ColourChangeLeavesNoPixelWithoutAColour) {
 TEST_F(CreateCommandsTest, ColourChangeWithoutAStereogramOnlyWritesTheFile) {
     run({[&] {
         useTestSettings();
-        filterCommand(std::nullopt, kMany, std::nullopt, kColorChange);
+        filterCommand(std::nullopt, kMany, std::nullopt, dmake::ColorChangeButton);
         EXPECT_EQ(firstLine().substr(0, 6), "2,0,2,");
         EXPECT_EQ(app.stereogramDib, nullptr);
         EXPECT_EQ(app.viewMode, ViewDepthPicture);
@@ -418,7 +416,7 @@ TEST_F(CreateCommandsTest, MemoryRefusedForAStereogramIsReportedAndTheProgramGoe
         messages.clear();
         {
             MemoryLimit limit(kRoom);
-            filterCommand(std::nullopt, kMany, std::nullopt, kColorChange);
+            filterCommand(std::nullopt, kMany, std::nullopt, dmake::ColorChangeButton);
         }
         expectMemoryMessage();
         ASSERT_EQ(app.stereogramDib.get(), &made);

@@ -7,14 +7,11 @@
 
 #include "app/tests/program_fixture.h"
 #include "picture/drawing_settings_dialogs.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
 namespace pt = platform_testing;
-
-constexpr int kBowl = 400, kPyramid = 401, kShowSize = 402, kOk = 403, kLineWidthBar = 404,
-              kLineWidthText = 405, kShowGrid = 406, kPolygonList = 407, kDonutWidthBar = 408,
-              kDonutWidthText = 409;
 
 class DrawingDialogsTest : public ProgramTest {
   protected:
@@ -55,16 +52,16 @@ TEST_F(DrawingDialogsTest, DsakuzuShowsTheSettingsAndLeavesThemWhenClosed) {
         app.donutWidth = 3;
     };
     runDialog(
-        26,
+        CmdDrawingSettings,
         [](HWND d) {
-            EXPECT_TRUE(pt::shownChecked(GetDlgItem(d, kPyramid)));
-            EXPECT_FALSE(pt::shownChecked(GetDlgItem(d, kBowl)));
-            EXPECT_TRUE(pt::shownChecked(GetDlgItem(d, kShowSize)));
-            EXPECT_FALSE(pt::shownChecked(GetDlgItem(d, kShowGrid)));
-            EXPECT_EQ(shown(d, kLineWidthText), "7");
-            EXPECT_EQ(pt::shownScrollPosition(GetDlgItem(d, kLineWidthBar)), 7);
-            EXPECT_EQ(shown(d, kDonutWidthText), "3");
-            EXPECT_EQ(pt::shownScrollPosition(GetDlgItem(d, kDonutWidthBar)), 3);
+            EXPECT_TRUE(pt::shownChecked(GetDlgItem(d, dsakuzu::PyramidButton)));
+            EXPECT_FALSE(pt::shownChecked(GetDlgItem(d, dsakuzu::BowlButton)));
+            EXPECT_TRUE(pt::shownChecked(GetDlgItem(d, dsakuzu::ShowSizeBox)));
+            EXPECT_FALSE(pt::shownChecked(GetDlgItem(d, dsakuzu::ShowGridBox)));
+            EXPECT_EQ(shown(d, dsakuzu::LineWidthText), "7");
+            EXPECT_EQ(pt::shownScrollPosition(GetDlgItem(d, dsakuzu::LineWidthBar)), 7);
+            EXPECT_EQ(shown(d, dsakuzu::DonutWidthText), "3");
+            EXPECT_EQ(pt::shownScrollPosition(GetDlgItem(d, dsakuzu::DonutWidthBar)), 3);
             pt::pressKey(VK_ESCAPE);
         },
         setUp);
@@ -76,22 +73,22 @@ TEST_F(DrawingDialogsTest, DsakuzuShowsTheSettingsAndLeavesThemWhenClosed) {
 }
 
 TEST_F(DrawingDialogsTest, DsakuzuButtonsTakeEffectAtOnce) {
-    runDialog(26, [](HWND d) {
-        pt::clickControl(GetDlgItem(d, kPyramid));
-        pt::clickControl(GetDlgItem(d, kShowSize));
+    runDialog(CmdDrawingSettings, [](HWND d) {
+        pt::clickControl(GetDlgItem(d, dsakuzu::PyramidButton));
+        pt::clickControl(GetDlgItem(d, dsakuzu::ShowSizeBox));
         pt::settle();
         EXPECT_EQ(app.profile, ProfilePyramid);
-        EXPECT_TRUE(pt::shownChecked(GetDlgItem(d, kPyramid)));
-        EXPECT_FALSE(pt::shownChecked(GetDlgItem(d, kBowl)));
+        EXPECT_TRUE(pt::shownChecked(GetDlgItem(d, dsakuzu::PyramidButton)));
+        EXPECT_FALSE(pt::shownChecked(GetDlgItem(d, dsakuzu::BowlButton)));
         EXPECT_EQ(app.showSize, 1);
-        EXPECT_TRUE(pt::shownChecked(GetDlgItem(d, kShowSize)));
-        pt::clickControl(GetDlgItem(d, kBowl));
-        pt::clickControl(GetDlgItem(d, kShowSize));
+        EXPECT_TRUE(pt::shownChecked(GetDlgItem(d, dsakuzu::ShowSizeBox)));
+        pt::clickControl(GetDlgItem(d, dsakuzu::BowlButton));
+        pt::clickControl(GetDlgItem(d, dsakuzu::ShowSizeBox));
         pt::settle();
         EXPECT_EQ(app.profile, ProfileBowl);
         EXPECT_EQ(app.showSize, 0);
-        EXPECT_FALSE(pt::shownChecked(GetDlgItem(d, kShowSize)));
-        pt::clickControl(GetDlgItem(d, kOk));
+        EXPECT_FALSE(pt::shownChecked(GetDlgItem(d, dsakuzu::ShowSizeBox)));
+        pt::clickControl(GetDlgItem(d, dsakuzu::OkButton));
     });
     EXPECT_EQ(pt::openDialog(), nullptr);
 }
@@ -103,32 +100,42 @@ TEST_F(DrawingDialogsTest, DsakuzuScrollCodesMoveBothValues) {
         int bar, code, position, lineWidth, donutWidth;
     };
     const Case cases[] = {
-        {kLineWidthBar, SB_LINEUP, 0, 49, 10},       {kLineWidthBar, SB_LINEDOWN, 0, 30, 10},
-        {kLineWidthBar, SB_PAGEUP, 0, 25, 10},       {kLineWidthBar, SB_TOP, 0, 0, 10},
-        {kLineWidthBar, SB_LINEUP, 0, 0, 10},        {kLineWidthBar, SB_PAGEUP, 0, 0, 10},
-        {kLineWidthBar, SB_PAGEDOWN, 0, 5, 10},      {kLineWidthBar, SB_THUMBTRACK, 17, 17, 10},
-        {kLineWidthBar, SB_THUMBPOSITION, 3, 3, 10}, {kLineWidthBar, SB_BOTTOM, 0, 30, 10},
-        {kLineWidthBar, SB_PAGEDOWN, 0, 30, 10},     {kDonutWidthBar, SB_LINEDOWN, 0, 30, 10},
-        {kDonutWidthBar, SB_PAGEUP, 0, 30, 5},       {kDonutWidthBar, SB_PAGEDOWN, 0, 30, 10},
-        {kDonutWidthBar, SB_TOP, 0, 30, 0},          {kDonutWidthBar, SB_LINEDOWN, 0, 30, 1},
-        {kDonutWidthBar, SB_BOTTOM, 0, 30, 10},      {kDonutWidthBar, SB_THUMBTRACK, 4, 30, 4},
+        {dsakuzu::LineWidthBar, SB_LINEUP, 0, 49, 10},
+        {dsakuzu::LineWidthBar, SB_LINEDOWN, 0, 30, 10},
+        {dsakuzu::LineWidthBar, SB_PAGEUP, 0, 25, 10},
+        {dsakuzu::LineWidthBar, SB_TOP, 0, 0, 10},
+        {dsakuzu::LineWidthBar, SB_LINEUP, 0, 0, 10},
+        {dsakuzu::LineWidthBar, SB_PAGEUP, 0, 0, 10},
+        {dsakuzu::LineWidthBar, SB_PAGEDOWN, 0, 5, 10},
+        {dsakuzu::LineWidthBar, SB_THUMBTRACK, 17, 17, 10},
+        {dsakuzu::LineWidthBar, SB_THUMBPOSITION, 3, 3, 10},
+        {dsakuzu::LineWidthBar, SB_BOTTOM, 0, 30, 10},
+        {dsakuzu::LineWidthBar, SB_PAGEDOWN, 0, 30, 10},
+        {dsakuzu::DonutWidthBar, SB_LINEDOWN, 0, 30, 10},
+        {dsakuzu::DonutWidthBar, SB_PAGEUP, 0, 30, 5},
+        {dsakuzu::DonutWidthBar, SB_PAGEDOWN, 0, 30, 10},
+        {dsakuzu::DonutWidthBar, SB_TOP, 0, 30, 0},
+        {dsakuzu::DonutWidthBar, SB_LINEDOWN, 0, 30, 1},
+        {dsakuzu::DonutWidthBar, SB_BOTTOM, 0, 30, 10},
+        {dsakuzu::DonutWidthBar, SB_THUMBTRACK, 4, 30, 4},
     };
     const auto fromTheTop = [] {
         app.lineWidth = 50;
         app.donutWidth = 10;
     };
     runDialog(
-        26,
+        CmdDrawingSettings,
         [&](HWND d) {
             for (const Case& c : cases) {
                 pt::scroll(GetDlgItem(d, c.bar), c.code, c.position);
                 pt::settle();
                 ASSERT_EQ(app.lineWidth, c.lineWidth) << "code " << c.code;
                 ASSERT_EQ(app.donutWidth, c.donutWidth) << "code " << c.code;
-                const int text = c.bar == kLineWidthBar ? kLineWidthText : kDonutWidthText;
-                const int value = c.bar == kLineWidthBar ? c.lineWidth : c.donutWidth;
+                const int text = c.bar == dsakuzu::LineWidthBar ? dsakuzu::LineWidthText
+                                                                : dsakuzu::DonutWidthText;
+                const int value = c.bar == dsakuzu::LineWidthBar ? c.lineWidth : c.donutWidth;
                 EXPECT_EQ(shown(d, text), std::to_string(value));
-                const int maximum = c.bar == kLineWidthBar ? 30 : 10;
+                const int maximum = c.bar == dsakuzu::LineWidthBar ? 30 : 10;
                 EXPECT_EQ(pt::shownScrollPosition(GetDlgItem(d, c.bar)), std::min(value, maximum));
             }
             pt::pressKey(VK_RETURN);
@@ -161,8 +168,8 @@ TEST_F(DrawingDialogsTest, DsakuzuBarsStepRightWithRightAndLeftWithLeft) {
 bool strayBlockSurvives(bool toggleTwice) {
     bool survived = false;
     pt::setDialogResponder([&](HWND d, const std::string&) {
-        pt::clickControl(GetDlgItem(d, kShowGrid));
-        if (toggleTwice) pt::clickControl(GetDlgItem(d, kShowGrid));
+        pt::clickControl(GetDlgItem(d, dsakuzu::ShowGridBox));
+        if (toggleTwice) pt::clickControl(GetDlgItem(d, dsakuzu::ShowGridBox));
         pt::settle();
         pt::pressKey(VK_ESCAPE);
     });
@@ -172,7 +179,7 @@ bool strayBlockSurvives(bool toggleTwice) {
                        FillRect(dc, &block, GetStockObject(BLACK_BRUSH));
                        ReleaseDC(app.pictureWindow, dc);
                        pt::settle();
-                       SendMessage(app.mainWindow, WM_COMMAND, 26, 0);
+                       SendMessage(app.mainWindow, WM_COMMAND, CmdDrawingSettings, 0);
                        pt::settle();
                        int width = 0;
                        const auto pixels = pt::windowPixels(app.pictureWindow, &width);
@@ -219,12 +226,12 @@ const std::string kPolygonRecords =
 TEST_F(DrawingDialogsTest, DsonotaListsUsableRecordsAndTakesTheChosenPosition) {
     writeSettings(kPolygonRecords);
     runDialog(
-        29,
+        CmdOtherPolygon,
         [](HWND d) {
-            ASSERT_EQ(SendDlgItemMessage(d, kPolygonList, CB_GETCOUNT, 0, 0), 3);
-            EXPECT_EQ(SendDlgItemMessage(d, kPolygonList, CB_GETCURSEL, 0, 0), 2);
-            EXPECT_EQ(shown(d, kPolygonList), "Tri");
-            pt::chooseComboItem(GetDlgItem(d, kPolygonList), 1);  // the second "Star"
+            ASSERT_EQ(SendDlgItemMessage(d, dsonota::PolygonList, CB_GETCOUNT, 0, 0), 3);
+            EXPECT_EQ(SendDlgItemMessage(d, dsonota::PolygonList, CB_GETCURSEL, 0, 0), 2);
+            EXPECT_EQ(shown(d, dsonota::PolygonList), "Tri");
+            pt::chooseComboItem(GetDlgItem(d, dsonota::PolygonList), 1);  // the second "Star"
             pt::settle();
             pt::clickControl(GetDlgItem(d, IDOK));
         },
@@ -246,7 +253,7 @@ TEST_F(DrawingDialogsTest, DsonotaListsUsableRecordsAndTakesTheChosenPosition) {
 
 TEST_F(DrawingDialogsTest, DsonotaStarBecomesAHundredByFiftyTemplate) {
     writeSettings(kPolygonRecords);
-    runDialog(29, [](HWND d) { pt::pressKey(VK_RETURN); });
+    runDialog(CmdOtherPolygon, [](HWND d) { pt::pressKey(VK_RETURN); });
     const PolygonTemplate& t = app.polygonTemplate;
     ASSERT_EQ(t.templateVertexCount, 3);
     const POINT expected[] = {{0, 0}, {100, 0}, {50, 50}};
@@ -284,16 +291,16 @@ void expectTriangleAndTheTool() {
 TEST_F(DrawingDialogsTest, DsonotaCancelKeepsTheTemplate) {
     writeSettings(kPolygonRecords);
     runDialog(
-        29, [](HWND) { pt::pressKey(VK_ESCAPE); }, setTriangle);
+        CmdOtherPolygon, [](HWND) { pt::pressKey(VK_ESCAPE); }, setTriangle);
     expectTriangleAndTheTool();
 }
 
 TEST_F(DrawingDialogsTest, DsonotaWithoutPolygonRecordsListsNothingAndKeepsTheTemplate) {
     writeSettings("2,640 x 480,640,480,\r\n");
     runDialog(
-        29,
+        CmdOtherPolygon,
         [](HWND d) {
-            EXPECT_EQ(SendDlgItemMessage(d, kPolygonList, CB_GETCOUNT, 0, 0), 0);
+            EXPECT_EQ(SendDlgItemMessage(d, dsonota::PolygonList, CB_GETCOUNT, 0, 0), 0);
             pt::pressKey(VK_RETURN);
         },
         setTriangle);
@@ -304,7 +311,7 @@ TEST_F(DrawingDialogsTest, DsonotaWithoutItsFileSaysSoAndKeepsTheTemplate) {
     writeSettings("");
     std::filesystem::remove(settingsFile);
     runDialog(
-        29, [](HWND) {}, setTriangle);
+        CmdOtherPolygon, [](HWND) {}, setTriangle);
     expectTriangleAndTheTool();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, "ファイルがオープンできません。");

@@ -6,18 +6,9 @@
 #include "app/app_state.h"
 #include "picture/drawing_settings_dialogs.h"
 #include "platform/user.h"
+#include "resources/dialog_ids.h"
 
 namespace {
-
-constexpr int kBowlButton = 400;
-constexpr int kPyramidButton = 401;
-constexpr int kShowSizeBox = 402;
-constexpr int kOkButton = 403;
-constexpr int kLineWidthBar = 404;
-constexpr int kLineWidthText = 405;
-constexpr int kShowGridBox = 406;
-constexpr int kDonutWidthBar = 408;
-constexpr int kDonutWidthText = 409;
 
 constexpr int kMaxLineWidth = 30;
 constexpr int kMaxDonutWidth = 10;
@@ -49,10 +40,10 @@ struct ScrollSetting {
 };
 
 ScrollSetting lineWidthSetting() {
-    return {kLineWidthBar, kLineWidthText, kMaxLineWidth, app.lineWidth};
+    return {dsakuzu::LineWidthBar, dsakuzu::LineWidthText, kMaxLineWidth, app.lineWidth};
 }
 ScrollSetting donutWidthSetting() {
-    return {kDonutWidthBar, kDonutWidthText, kMaxDonutWidth, app.donutWidth};
+    return {dsakuzu::DonutWidthBar, dsakuzu::DonutWidthText, kMaxDonutWidth, app.donutWidth};
 }
 
 void showSetting(HWND dialog, const ScrollSetting& setting, BOOL redraw) {
@@ -65,10 +56,16 @@ void initSetting(HWND dialog, const ScrollSetting& setting) {
     showSetting(dialog, setting, FALSE);
 }
 
+// The profile buttons are in the order of the profiles.
+void checkProfileButton(HWND dialog) {
+    CheckRadioButton(dialog, dsakuzu::BowlButton, dsakuzu::PyramidButton,
+                     dsakuzu::BowlButton + int{app.profile});
+}
+
 void onInitDialog(HWND dialog) {
-    CheckRadioButton(dialog, kBowlButton, kPyramidButton, kBowlButton + app.profile);
-    CheckDlgButton(dialog, kShowSizeBox, app.showSize);
-    CheckDlgButton(dialog, kShowGridBox, app.showGrid);
+    checkProfileButton(dialog);
+    CheckDlgButton(dialog, dsakuzu::ShowSizeBox, app.showSize);
+    CheckDlgButton(dialog, dsakuzu::ShowGridBox, app.showGrid);
     initSetting(dialog, lineWidthSetting());
     initSetting(dialog, donutWidthSetting());
 }
@@ -80,16 +77,16 @@ void toggle(HWND dialog, int box, std::int16_t& setting) {
 
 void chooseProfile(HWND dialog, SolidProfile profile) {
     app.profile = profile;
-    CheckRadioButton(dialog, kBowlButton, kPyramidButton, kBowlButton + profile);
+    checkProfileButton(dialog);
 }
 
 void onCommand(HWND dialog, WORD id) {
     switch (id) {
-        case kBowlButton: chooseProfile(dialog, ProfileBowl); break;
-        case kPyramidButton: chooseProfile(dialog, ProfilePyramid); break;
-        case kShowSizeBox: toggle(dialog, kShowSizeBox, app.showSize); break;
-        case kShowGridBox: toggle(dialog, kShowGridBox, app.showGrid); break;
-        case kOkButton:
+        case dsakuzu::BowlButton: chooseProfile(dialog, ProfileBowl); break;
+        case dsakuzu::PyramidButton: chooseProfile(dialog, ProfilePyramid); break;
+        case dsakuzu::ShowSizeBox: toggle(dialog, dsakuzu::ShowSizeBox, app.showSize); break;
+        case dsakuzu::ShowGridBox: toggle(dialog, dsakuzu::ShowGridBox, app.showGrid); break;
+        case dsakuzu::OkButton:
         case IDOK:
         case IDCANCEL: EndDialog(dialog, 0); break;
         default: break;
@@ -99,7 +96,7 @@ void onCommand(HWND dialog, WORD id) {
 // The line-width bar is told by its window; any other is the ring width's.
 void onScroll(HWND dialog, WPARAM wParam, HWND bar) {
     const ScrollSetting setting =
-        bar == GetDlgItem(dialog, kLineWidthBar) ? lineWidthSetting() : donutWidthSetting();
+        bar == GetDlgItem(dialog, dsakuzu::LineWidthBar) ? lineWidthSetting() : donutWidthSetting();
     const auto value =
         scrolledValue(LOWORD(wParam), HIWORD(wParam), setting.value, setting.maximum);
     if (!value) return;

@@ -8,11 +8,10 @@
 #include "app/center_dialog.h"
 #include "picture/drawing_settings_dialogs.h"
 #include "platform/user.h"
+#include "resources/dialog_ids.h"
 #include "settings/settings_file.h"
 
 namespace {
-
-constexpr int kPolygonList = 407;
 
 // Lists the usable polygon records in file order; false (after the file's
 // message) when the settings file cannot be read.
@@ -20,9 +19,9 @@ bool listPolygons(HWND dialog) {
     RecordNames names;
     if (!readRecordNames(dialog, app.settingsPath, names)) return false;
     for (const std::string& name : names.polygons)
-        SendDlgItemMessage(dialog, kPolygonList, CB_ADDSTRING, 0,
+        SendDlgItemMessage(dialog, dsonota::PolygonList, CB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(name.c_str()));
-    SendDlgItemMessage(dialog, kPolygonList, CB_SETCURSEL,
+    SendDlgItemMessage(dialog, dsonota::PolygonList, CB_SETCURSEL,
                        static_cast<WPARAM>(app.polygonTemplate.templateChoice), 0);
     return true;
 }
@@ -52,8 +51,8 @@ void normalizeTemplate(PolygonTemplate& polygon) {
 
 void takeChosenTemplate(HWND dialog) {
     PolygonTemplate& polygon = app.polygonTemplate;
-    polygon.templateChoice =
-        static_cast<std::int16_t>(SendDlgItemMessage(dialog, kPolygonList, CB_GETCURSEL, 0, 0));
+    polygon.templateChoice = static_cast<std::int16_t>(
+        SendDlgItemMessage(dialog, dsonota::PolygonList, CB_GETCURSEL, 0, 0));
     std::optional<PolygonTemplateRecord> chosen;
     if (!findPolygonTemplate(dialog, app.settingsPath, polygon.templateChoice, chosen)) return;
     if (chosen) {

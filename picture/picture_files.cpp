@@ -16,6 +16,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel/whole_file.h"
 #include "platform/user.h"
+#include "resources/command_ids.h"
 #include "settings/palettes.h"
 
 namespace {

@@ -107,7 +107,7 @@ class PictureFilesTest : public ProgramTest {
             return typed;
         });
     }
-    // Menu command 11, 12 or 13 with the chooser answered by path.
+    // A file command of the menu with the chooser answered by path.
     void fileCommand(WPARAM command, const fs::path& path) {
         answerChooser(path.string());
         SendMessage(app.mainWindow, WM_COMMAND, command, 0);
@@ -144,7 +144,7 @@ TEST_F(PictureFilesTest, WmfSavedAndOpenedAgainGivesTheSamePictureWithTheLastSha
         const Bytes before = renderedPicture();
         ASSERT_FALSE(before.empty());
 
-        fileCommand(13, dir / "picture");  // the default extension is added
+        fileCommand(CmdSaveWmf, dir / "picture");  // the default extension is added
         ASSERT_EQ(chooserCalls.size(), 1u);
         EXPECT_TRUE(chooserCalls[0].save);
         EXPECT_EQ(chooserCalls[0].title, "ＷＭＦ形式でファイルを保存");
@@ -160,9 +160,9 @@ TEST_F(PictureFilesTest, WmfSavedAndOpenedAgainGivesTheSamePictureWithTheLastSha
         EXPECT_EQ(saved[23], 0);
         EXPECT_EQ(renderedPicture(), before) << "saving changed the picture";
 
-        SendMessage(app.mainWindow, WM_COMMAND, 10, 0);  // a new, empty picture
+        SendMessage(app.mainWindow, WM_COMMAND, CmdNewPicture, 0);  // a new, empty picture
         app.lastVertexCount = 3;
-        fileCommand(11, dir / "picture.wmf");
+        fileCommand(CmdOpenPicture, dir / "picture.wmf");
         ASSERT_EQ(chooserCalls.size(), 2u);
         EXPECT_FALSE(chooserCalls[1].save);
         EXPECT_EQ(chooserCalls[1].title, "ＷＭＦ／ＢＭＰ形式のファイルを開く");
@@ -179,9 +179,9 @@ TEST_F(PictureFilesTest, WmfSavedAndOpenedAgainGivesTheSamePictureWithTheLastSha
 // The open chooser starts with the last path chosen; a save chooser empties it.
 TEST_F(PictureFilesTest, OpenChooserStartsWithTheLastPath) {
     run({[&] {
-        fileCommand(12, dir / "a.bmp");
+        fileCommand(CmdSaveBmp, dir / "a.bmp");
         answerChooser(std::nullopt);
-        SendMessage(app.mainWindow, WM_COMMAND, 11, 0);
+        SendMessage(app.mainWindow, WM_COMMAND, CmdOpenPicture, 0);
         pt::settle();
         ASSERT_EQ(chooserCalls.size(), 2u);
         EXPECT_EQ(fs::path(chooserCalls[1].directory) / chooserCalls[1].fileName, dir / "a.bmp");
@@ -230,7 +230,7 @@ const WmfCase kWmfCases[] = {
 TEST_F(PictureFilesTest, PlainAndPlaceableMetafilesOfType1OpenOthersAreRefused) {
     run({[&] {
         drawSamplePicture();
-        fileCommand(13, dir / "sample.wmf");
+        fileCommand(CmdSaveWmf, dir / "sample.wmf");
         const Bytes sample = renderedPicture();
         const Bytes saved = readFile(dir / "sample.wmf");
         for (const WmfCase& c : kWmfCases) {
@@ -240,7 +240,7 @@ TEST_F(PictureFilesTest, PlainAndPlaceableMetafilesOfType1OpenOthersAreRefused) 
             const Bytes previous = renderedPicture();
             writeFile(dir / "case.wmf", c.make(saved));
             pt::clearRecordedMessageBoxes();
-            fileCommand(11, dir / "case.wmf");
+            fileCommand(CmdOpenPicture, dir / "case.wmf");
             if (c.opens) {
                 EXPECT_TRUE(boxes().empty());
                 EXPECT_EQ(renderedPicture(), sample);
@@ -258,7 +258,7 @@ TEST_F(PictureFilesTest, BmpsOfOtherDepthsThan4And8AreRefused) {
             SCOPED_TRACE(bits);
             writeFile(dir / "deep.bmp", bmpFile(20, 10, bits));
             pt::clearRecordedMessageBoxes();
-            fileCommand(11, dir / "deep.bmp");
+            fileCommand(CmdOpenPicture, dir / "deep.bmp");
             expectOneBox(kWrongFormat, dir / "deep.bmp");
         }
     }});
@@ -272,7 +272,7 @@ TEST_F(PictureFilesTest, BmpOpensAtItsOwnSizeAnEightBitOneWithTheWarning) {
             SCOPED_TRACE(bits);
             writeFile(dir / "depth.bmp", bmpFile(200, 150, bits));
             pt::clearRecordedMessageBoxes();
-            fileCommand(11, dir / "depth.bmp");
+            fileCommand(CmdOpenPicture, dir / "depth.bmp");
             if (bits == 8) {
                 expectOneBox("１６色画像ファイルではありません。\n３Ｄを作成できません。",
                              dir / "depth.bmp");
@@ -301,7 +301,7 @@ TEST_F(PictureFilesTest, BmpSavedInTheDepthViewHasTheClientSizeAndTheLastShape) 
         MoveWindow(app.mainWindow, 0, 0, 500, 420, TRUE);
         pt::settle();
         drawSamplePicture();
-        fileCommand(12, dir / "depth");  // the default extension is added
+        fileCommand(CmdSaveBmp, dir / "depth");  // the default extension is added
         DibPtr dib = readBmpFile((dir / "depth.bmp").string());
         ASSERT_NE(dib, nullptr);
         EXPECT_EQ(dibWidth(*dib), app.pictureClientWidth);
@@ -327,12 +327,12 @@ TEST_F(PictureFilesTest, BmpSavedInTheDepthViewHasTheClientSizeAndTheLastShape) 
 TEST_F(PictureFilesTest, BmpSavedInTheStereogramViewIsTheStereogramOrNothing) {
     run({[&] {
         SendMessage(app.mainWindow, WM_COMMAND, ViewStereogram, 0);
-        fileCommand(12, dir / "none.bmp");
+        fileCommand(CmdSaveBmp, dir / "none.bmp");
         EXPECT_FALSE(fs::exists(dir / "none.bmp"));
 
         app.stereogramDib = allocDib4(30, 20);
         dibBits(*app.stereogramDib)[0] = 0x5A;
-        fileCommand(12, dir / "stereo.bmp");
+        fileCommand(CmdSaveBmp, dir / "stereo.bmp");
         DibPtr dib = readBmpFile((dir / "stereo.bmp").string());
         ASSERT_NE(dib, nullptr);
         EXPECT_EQ(dibWidth(*dib), 30);
@@ -346,9 +346,9 @@ TEST_F(PictureFilesTest, BmpSavedInTheStereogramViewIsTheStereogramOrNothing) {
 TEST_F(PictureFilesTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     run({[&] {
         drawSamplePicture();
-        for (WPARAM command : {12, 13}) {
+        for (WPARAM command : {CmdSaveBmp, CmdSaveWmf}) {
             SCOPED_TRACE(command);
-            const fs::path path = dir / (command == 12 ? "old.bmp" : "old.wmf");
+            const fs::path path = dir / (command == CmdSaveBmp ? "old.bmp" : "old.wmf");
             const Bytes old = {'o', 'l', 'd'};
             writeFile(path, old);
 
@@ -365,7 +365,7 @@ TEST_F(PictureFilesTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
             fileCommand(command, path);
             const Bytes replaced = readFile(path);
             ASSERT_GT(replaced.size(), 22u);
-            EXPECT_EQ(replaced[0], command == 12 ? 'B' : 0xD7);
+            EXPECT_EQ(replaced[0], command == CmdSaveBmp ? 'B' : 0xD7);
         }
     }});
 }
@@ -374,16 +374,16 @@ TEST_F(PictureFilesTest, FilesThatCannotBeOpenedAreReported) {
     run({[&] {
         drawSamplePicture();
         const Bytes before = renderedPicture();
-        fileCommand(11, dir / "missing.wmf");
+        fileCommand(CmdOpenPicture, dir / "missing.wmf");
         expectOneBox(kCannotOpen, dir / "missing.wmf");
         EXPECT_EQ(renderedPicture(), before);
 
         pt::clearRecordedMessageBoxes();
-        fileCommand(13, dir / "no such folder" / "x.wmf");
+        fileCommand(CmdSaveWmf, dir / "no such folder" / "x.wmf");
         expectOneBox(kCannotOpen, dir / "no such folder" / "x.wmf");
 
         pt::clearRecordedMessageBoxes();
-        fileCommand(12, dir / "no such folder" / "x.bmp");
+        fileCommand(CmdSaveBmp, dir / "no such folder" / "x.bmp");
         expectOneBox(kCannotOpen, dir / "no such folder" / "x.bmp");
         EXPECT_EQ(renderedPicture(), before);
     }});
@@ -447,7 +447,7 @@ TEST_F(PictureFilesTest, SavedWmfOpensInLibwmf) {
     if (!fs::exists("/usr/bin/wmf2svg")) GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
     run({[&] {
         drawSamplePicture();
-        fileCommand(13, dir / "shapes.wmf");
+        fileCommand(CmdSaveWmf, dir / "shapes.wmf");
     }});
     const fs::path svg = dir / "shapes.svg";
     const std::string command =
@@ -506,13 +506,13 @@ class SamplePictures : public DrawingTest {
         return steps;
     }
     static Steps picture(const char* name, std::vector<Steps> shapes) {
-        Steps steps{[] { SendMessage(app.mainWindow, WM_COMMAND, 10, 0); }};
+        Steps steps{[] { SendMessage(app.mainWindow, WM_COMMAND, CmdNewPicture, 0); }};
         for (const Steps& shape : shapes) steps = then(steps, shape);
         steps.push_back([name] {
             pt::setFileChooserResponder([name](const pt::FileChooserCall&) {
                 return std::optional<std::string>((kSamples / name).string());
             });
-            SendMessage(app.mainWindow, WM_COMMAND, 13, 0);
+            SendMessage(app.mainWindow, WM_COMMAND, CmdSaveWmf, 0);
             pt::settle();
             pt::setFileChooserResponder(nullptr);
         });
@@ -575,7 +575,7 @@ TEST_F(SamplePictures, OpenWithTheirLevels) {
             pt::setFileChooserResponder([&](const pt::FileChooserCall&) {
                 return std::optional<std::string>((kSamples / p.file).string());
             });
-            SendMessage(app.mainWindow, WM_COMMAND, 11, 0);
+            SendMessage(app.mainWindow, WM_COMMAND, CmdOpenPicture, 0);
             pt::settle();
             EXPECT_TRUE(boxes().empty());
             EXPECT_EQ(renderedLevels().at(p.x, p.y), p.level) << p.x << ", " << p.y;
@@ -589,7 +589,7 @@ TEST_F(SamplePictures, TextSampleHoldsItsLetters) {
         pt::setFileChooserResponder([](const pt::FileChooserCall&) {
             return std::optional<std::string>((kSamples / "text.wmf").string());
         });
-        SendMessage(app.mainWindow, WM_COMMAND, 11, 0);
+        SendMessage(app.mainWindow, WM_COMMAND, CmdOpenPicture, 0);
         pt::settle();
         pt::setFileChooserResponder(nullptr);
         const DepthLevels levels = renderedLevels();

@@ -10,6 +10,7 @@
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "resources/command_ids.h"
 #include "settings/palettes.h"
 
 namespace {

@@ -168,8 +168,8 @@ TEST_F(PictureWindowTest, NewPictureEmptiesItAndAsksForTheDepthPictureView) {
 TEST_F(PictureWindowTest, CommandsOutside200To210AndUnused207And208ChangeNothing) {
     resizeClient(320, 240);
     drawBlock(app.lastShapePicture, 0, 0, 640, 480, RGB(255, 0, 0));
-    for (WPARAM command :
-         {WPARAM(207), WPARAM(208), WPARAM(199), WPARAM(211), WPARAM(10), MAKEWPARAM(PicNew, 1)}) {
+    for (WPARAM command : {WPARAM(207), WPARAM(208), WPARAM(199), WPARAM(211),
+                           WPARAM(CmdNewPicture), MAKEWPARAM(PicNew, 1)}) {
         EXPECT_EQ(SendMessage(picture, WM_COMMAND, command, 0), 0);
     }
     EXPECT_TRUE(commandsToParent.empty());

@@ -12,6 +12,7 @@
 
 #include "engine/bmp_file.h"
 #include "engine/depth_rendering.h"
+#include "resources/dialog_ids.h"
 #include "settings/stereogram_dialog_fixture.h"
 
 namespace {
@@ -102,16 +103,16 @@ TEST_F(StereogramScreenshotTest, FilterStereogramOfTheSamplePictureAndDmakeOnScr
         ASSERT_NE(sample, nullptr);
         ASSERT_TRUE(drawDibOverLogicalSpace(app.basePicture, *sample));
 
-        inDialog(22, "Dmake", [&](HWND dialog) {
-            choose(dialog, 101, 1);  // 320 x 240
-            choose(dialog, 107, 1);  // a filter with a random term, palette "grey"
+        inDialog(CmdFilterStereogram, "Dmake", [&](HWND dialog) {
+            choose(dialog, dmake::ScreenSizeList, 1);  // 320 x 240
+            choose(dialog, dmake::FilterList, 1);  // a filter with a random term, palette "grey"
             // No palette animation: the screen must show the stereogram's
             // own colours.
-            SetDlgItemText(dialog, 109, "0");
+            SetDlgItemText(dialog, dmake::AnimationBox, "0");
             platform_testing::runFor(500);
             const Screenshot shot = takeScreenshot(dir + "/dmake.png");
             expectDialogShown(shot, dialog);
-            press(dialog, 119);
+            press(dialog, dmake::ExecuteButton);
         });
         ASSERT_NE(app.stereogramDib, nullptr);
         EXPECT_EQ(dibWidth(*app.stereogramDib), 320);

@@ -11,11 +11,11 @@
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "resources/dialog_ids.h"
 #include "settings/shift_jis.h"
 
 namespace {
 
-constexpr int kTextEdit = 211;
 constexpr std::size_t kMaxTextBytes = kTextBufferBytes - 1;
 // 99 Shift-JIS bytes are at most 99 characters, each at most 4 UTF-8 bytes.
 constexpr int kEditReadBytes = 4 * kMaxTextBytes + 1;
@@ -49,7 +49,7 @@ std::string fitTextBuffer(std::string_view text) {
 
 void copyEditText(HWND dialog) {
     char text[kEditReadBytes];
-    GetDlgItemText(dialog, kTextEdit, text, sizeof text);
+    GetDlgItemText(dialog, dtxt::TextEdit, text, sizeof text);
     app.textBuffer = fitTextBuffer(text);
 }
 
@@ -58,7 +58,7 @@ BOOL textDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case WM_INITDIALOG: app.textBuffer.clear(); return TRUE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
-                case kTextEdit: copyEditText(dialog); return TRUE;
+                case dtxt::TextEdit: copyEditText(dialog); return TRUE;
                 case IDOK:
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;
                 default: return FALSE;

@@ -1,5 +1,6 @@
 // What ties the resources together: the keys shown in the menu are the keys
-// that work, and the pictures are what the window system expects.
+// that work, each dialog has the controls its procedure answers to, and the
+// pictures are what the window system expects.
 #include "resources/resources.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,11 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <span>
 #include <sstream>
+
+#include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
@@ -38,8 +43,67 @@ TEST(Resources, EveryKeyLabelOfTheMenuIsItsAcceleratorAndOnlyCtrlSHasNoItem) {
         EXPECT_EQ(labelOfItem[entry.id], keyLabel(entry)) << "command " << entry.id;
         labelOfItem.erase(entry.id);
     }
-    EXPECT_EQ(withoutItem, std::set<UINT>{130});
+    EXPECT_EQ(withoutItem, std::set<UINT>{CmdShowPaletteNumber});
     for (const auto& [id, label] : labelOfItem) EXPECT_EQ(label, "") << "no key for " << id;
+}
+
+TEST(Resources, MenuAndKeysCarryEveryCommandOfTheMainWindowAndNoOther) {
+    const ResourceTable& table = programResources();
+    std::set<UINT> carried;
+    for (const MenuPopupTemplate& popup : table.menus.at("Mvexolw").popups)
+        for (const MenuItemTemplate& item : popup.items) carried.insert(item.id);
+    for (const AcceleratorEntry& entry : table.accelerators.at("VXLACCELERATOR"))
+        carried.insert(entry.id);
+    EXPECT_EQ(carried,
+              std::set<UINT>(std::begin(kMainWindowCommands), std::end(kMainWindowCommands)));
+}
+
+struct DialogIds {
+    const char* templateName;
+    std::span<const IdRun> controls;
+    std::span<const IdRun> commandsWithoutControl = {};
+};
+
+const DialogIds kDialogIds[] = {
+    {"Dabout", dabout::kControls},
+    {"Dtxt", dtxt::kControls},
+    {"Dsakuzu", dsakuzu::kControls},
+    {"Dsonota", dsonota::kControls},
+    {"Dmake", dmake::kControls},
+    {"Dmat", dmat::kControls, dmat::kCommandsWithoutControl},
+    {"Dconf", dconf::kControls, dconf::kCommandsWithoutControl},
+    {"Danim", danim::kControls},
+};
+
+std::multiset<int> idsOf(std::span<const IdRun> runs) {
+    std::multiset<int> ids;
+    for (const IdRun& run : runs)
+        for (int id = run.first; id <= run.last; ++id) ids.insert(id);
+    return ids;
+}
+
+// Labels and frames that nothing addresses carry -1.
+std::multiset<int> controlIdsOf(const DialogTemplate& dialog) {
+    std::multiset<int> ids;
+    for (const DialogControlTemplate& control : dialog.controls)
+        if (control.id != -1) ids.insert(control.id);
+    return ids;
+}
+
+// Both ways: a procedure's id missing from its template would never be
+// sent, and a template's id missing from the list would be one no name
+// stands for. Each id appears once.
+TEST(Resources, EachDialogHasExactlyTheControlsItsIdsName) {
+    const ResourceTable& table = programResources();
+    std::set<std::string> checked;
+    for (const DialogIds& dialog : kDialogIds) {
+        const std::multiset<int> inTemplate = controlIdsOf(table.dialogs.at(dialog.templateName));
+        EXPECT_EQ(inTemplate, idsOf(dialog.controls)) << dialog.templateName;
+        for (int id : idsOf(dialog.commandsWithoutControl))
+            EXPECT_EQ(inTemplate.count(id), 0u) << dialog.templateName << " command " << id;
+        checked.insert(dialog.templateName);
+    }
+    for (const auto& [name, dialog] : table.dialogs) EXPECT_EQ(checked.count(name), 1u) << name;
 }
 
 TEST(Resources, IconIs32By32InAtMost16OpaqueColours) {

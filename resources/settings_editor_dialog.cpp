@@ -1,5 +1,6 @@
 // The settings file editor Dconf, in dialog units of its 12-point System
 // font: the palette half on the left, the filter half on the right.
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 
 namespace {
@@ -9,13 +10,14 @@ constexpr DWORD kLabel = SS_LEFT;
 
 void addPaletteHalf(std::vector<DialogControlTemplate>& c) {
     c.push_back({kButtonClass, "カラーパレット", -1, BS_GROUPBOX, 4, 4, 200, 184});
-    c.push_back({kComboBoxClass, "", 300, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 10, 16, 120, 80});
+    c.push_back({kComboBoxClass, "", dconf::PaletteList, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 10,
+                 16, 120, 80});
     c.push_back({kStaticClass, "指定色数", -1, kLabel, 10, 34, 34, 8});
-    c.push_back({kEditClass, "", 373, kBox, 46, 32, 20, 12});
+    c.push_back({kEditClass, "", dconf::SpecifiedBox, kBox, 46, 32, 20, 12});
     c.push_back({kStaticClass, "補間色数", -1, kLabel, 72, 34, 34, 8});
-    c.push_back({kEditClass, "", 374, kBox, 108, 32, 20, 12});
+    c.push_back({kEditClass, "", dconf::InterpolationBox, kBox, 108, 32, 20, 12});
     c.push_back({kStaticClass, "総色数：", -1, kLabel, 136, 34, 32, 8});
-    c.push_back({kEditClass, "", 375, ES_LEFT | ES_READONLY, 168, 34, 26, 10});
+    c.push_back({kEditClass, "", dconf::TotalBox, ES_LEFT | ES_READONLY, 168, 34, 26, 10});
     // Two columns of eight colours, each a row of red, green and blue.
     for (int column = 0; column < 2; ++column) {
         int left = 10 + 96 * column;
@@ -27,14 +29,18 @@ void addPaletteHalf(std::vector<DialogControlTemplate>& c) {
             c.push_back(
                 {kStaticClass, std::to_string(color), -1, SS_RIGHT, left - 2, top + 2, 12, 8});
             for (int component = 0; component < 3; ++component)
-                c.push_back({kEditClass, "", 298 + 3 * color + component, kBox,
-                             left + 14 + 26 * component, top, 24, 12});
+                c.push_back({kEditClass, "", dconf::FirstColorBox + 3 * (color - 1) + component,
+                             kBox, left + 14 + 26 * component, top, 24, 12});
         }
     }
-    c.push_back({kButtonClass, "追加(&T)", 349, BS_PUSHBUTTON | WS_TABSTOP, 10, 168, 40, 14});
-    c.push_back({kButtonClass, "上書き(&U)", 350, BS_PUSHBUTTON | WS_TABSTOP, 56, 168, 44, 14});
-    c.push_back({kButtonClass, "削除(&S)", 351, BS_PUSHBUTTON | WS_TABSTOP, 106, 168, 40, 14});
-    c.push_back({kButtonClass, "カラー選択", 372, BS_PUSHBUTTON | WS_TABSTOP, 152, 168, 46, 14});
+    c.push_back({kButtonClass, "追加(&T)", dconf::AddPaletteButton, BS_PUSHBUTTON | WS_TABSTOP, 10,
+                 168, 40, 14});
+    c.push_back({kButtonClass, "上書き(&U)", dconf::OverwritePaletteButton,
+                 BS_PUSHBUTTON | WS_TABSTOP, 56, 168, 44, 14});
+    c.push_back({kButtonClass, "削除(&S)", dconf::DeletePaletteButton, BS_PUSHBUTTON | WS_TABSTOP,
+                 106, 168, 40, 14});
+    c.push_back({kButtonClass, "カラー選択", dconf::ChooseColorsButton, BS_PUSHBUTTON | WS_TABSTOP,
+                 152, 168, 46, 14});
 }
 
 // A label and its box.
@@ -45,23 +51,27 @@ void addValue(std::vector<DialogControlTemplate>& c, const char* label, int id, 
 
 void addFilterHalf(std::vector<DialogControlTemplate>& c) {
     c.push_back({kButtonClass, "フィルター", -1, BS_GROUPBOX, 210, 4, 168, 184});
-    c.push_back(
-        {kComboBoxClass, "", 352, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 216, 16, 120, 80});
-    addValue(c, "回数", 363, 216, 34);
-    addValue(c, "基準色", 353, 296, 34);
-    addValue(c, "ｱﾆﾒｰｼｮﾝ", 354, 216, 50);
-    addValue(c, "割数", 360, 296, 50);
-    addValue(c, "増分", 361, 216, 66);
-    addValue(c, "乱数", 362, 296, 66);
+    c.push_back({kComboBoxClass, "", dconf::FilterList, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 216,
+                 16, 120, 80});
+    addValue(c, "回数", dconf::LeadInRowsBox, 216, 34);
+    addValue(c, "基準色", dconf::BaseColorBox, 296, 34);
+    addValue(c, "ｱﾆﾒｰｼｮﾝ", dconf::AnimationBox, 216, 50);
+    addValue(c, "割数", dconf::DivisorBox, 296, 50);
+    addValue(c, "増分", dconf::IncrementBox, 216, 66);
+    addValue(c, "乱数", dconf::RandomnessBox, 296, 66);
     c.push_back({kStaticClass, "重みづけ", -1, kLabel, 216, 84, 40, 8});
-    for (int i = 0; i < 5; ++i)
-        c.push_back({kEditClass, "", 355 + i, kBox, 216 + 31 * i, 94, 28, 12});
+    for (int id = dconf::FirstWeightBox; id <= dconf::LastWeightBox; ++id)
+        c.push_back(
+            {kEditClass, "", id, kBox, 216 + 31 * (id - dconf::FirstWeightBox), 94, 28, 12});
     c.push_back({kStaticClass, "カラーパレット", -1, kLabel, 216, 116, 56, 8});
-    c.push_back(
-        {kComboBoxClass, "", 364, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 274, 114, 98, 80});
-    c.push_back({kButtonClass, "追加(&A)", 365, BS_PUSHBUTTON | WS_TABSTOP, 216, 168, 40, 14});
-    c.push_back({kButtonClass, "上書き(&M)", 366, BS_PUSHBUTTON | WS_TABSTOP, 262, 168, 44, 14});
-    c.push_back({kButtonClass, "削除(&D)", 367, BS_PUSHBUTTON | WS_TABSTOP, 312, 168, 40, 14});
+    c.push_back({kComboBoxClass, "", dconf::FilterPaletteList,
+                 CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 274, 114, 98, 80});
+    c.push_back({kButtonClass, "追加(&A)", dconf::AddFilterButton, BS_PUSHBUTTON | WS_TABSTOP, 216,
+                 168, 40, 14});
+    c.push_back({kButtonClass, "上書き(&M)", dconf::OverwriteFilterButton,
+                 BS_PUSHBUTTON | WS_TABSTOP, 262, 168, 44, 14});
+    c.push_back({kButtonClass, "削除(&D)", dconf::DeleteFilterButton, BS_PUSHBUTTON | WS_TABSTOP,
+                 312, 168, 40, 14});
 }
 
 }  // namespace
@@ -78,6 +88,7 @@ DialogTemplate settingsEditorDialogTemplate() {
                      {}};
     addPaletteHalf(t.controls);
     addFilterHalf(t.controls);
-    t.controls.push_back({kButtonClass, "終了", 376, BS_PUSHBUTTON | WS_TABSTOP, 322, 194, 50, 14});
+    t.controls.push_back(
+        {kButtonClass, "終了", dconf::CloseButton, BS_PUSHBUTTON | WS_TABSTOP, 322, 194, 50, 14});
     return t;
 }

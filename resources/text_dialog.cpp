@@ -1,5 +1,6 @@
 // The text dialog Dtxt, in dialog units of its 12-point System font. It has
 // no button: Return and Esc end it.
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 
 DialogTemplate textDialogTemplate() {
@@ -14,7 +15,7 @@ DialogTemplate textDialogTemplate() {
             {
                 {kStaticClass, "文字を入力し、最後にリターンキーを押して下さい。", -1, SS_LEFT, 8,
                  6, 200, 10},
-                {kEditClass, "", 211, WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 8, 22, 200,
-                 14},
+                {kEditClass, "", dtxt::TextEdit, WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
+                 8, 22, 200, 14},
             }};
 }

@@ -11,36 +11,15 @@
 #include "app/dialog_commands.h"
 #include "platform/commdlg.h"
 #include "platform/user.h"
+#include "resources/dialog_ids.h"
 #include "settings/settings_file.h"
 
 namespace {
 
-// Palette half.
-constexpr int kPaletteList = 300;
-constexpr int kFirstColorBox = 301;  // red, green, blue of colour 1, then of colour 2, ...
-constexpr int kLastColorBox = 348;
-constexpr int kAddPalette = 349;
-constexpr int kOverwritePalette = 350;
-constexpr int kDeletePalette = 351;
-constexpr int kChooseColors = 372;
-constexpr int kSpecifiedBox = 373;
-constexpr int kInterpolationBox = 374;
-constexpr int kTotalBox = 375;
-
-// Filter half: box kFilterBoxBase + p shows parameter position p.
-constexpr int kFilterList = 352;
-constexpr int kFilterBoxBase = 347;
-constexpr int kFirstFilterBox = kFilterBoxBase + kFirstFilterPosition;
-constexpr int kLastFilterBox = kFirstFilterBox + kFilterValueCount - 1;
-constexpr int kFilterPaletteList = 364;
-constexpr int kAddFilter = 365;
-constexpr int kOverwriteFilter = 366;
-constexpr int kDeleteFilter = 367;
-
-constexpr int kReloadPalettes = 369;
-constexpr int kReloadFilterPaletteList = 370;
-constexpr int kReloadFilters = 371;
-constexpr int kCloseButton = 376;
+// Box kFilterBoxBase + p shows parameter position p.
+constexpr int kFilterBoxBase = dconf::BaseColorBox - kFirstFilterPosition;
+static_assert(dconf::LeadInRowsBox ==
+              kFilterBoxBase + kFirstFilterPosition + kFilterValueCount - 1);
 
 constexpr int kBaseColorPosition = 6;
 constexpr int kAnimationSpeedPosition = 7;
@@ -97,8 +76,9 @@ int totalColors(int specified, int interpolation) {
 }
 
 void showTotal(HWND dialog) {
-    int total = totalColors(boxNumber(dialog, kSpecifiedBox), boxNumber(dialog, kInterpolationBox));
-    showNumber(dialog, kTotalBox, static_cast<std::int16_t>(total));
+    int total = totalColors(boxNumber(dialog, dconf::SpecifiedBox),
+                            boxNumber(dialog, dconf::InterpolationBox));
+    showNumber(dialog, dconf::TotalBox, static_cast<std::int16_t>(total));
 }
 
 // Colours beyond the 16 boxes have nowhere to be shown.
@@ -112,11 +92,11 @@ std::uint8_t low8(std::int16_t value) {
 
 void showPaletteRecord(HWND dialog, const SettingsRecord& record) {
     int specified = recordValue(record, 0);
-    showNumber(dialog, kSpecifiedBox, specified);
-    showNumber(dialog, kInterpolationBox, recordValue(record, 1));
+    showNumber(dialog, dconf::SpecifiedBox, specified);
+    showNumber(dialog, dconf::InterpolationBox, recordValue(record, 1));
     showTotal(dialog);
     for (int i = 0; i < 3 * shownColors(specified); ++i)
-        showNumber(dialog, kFirstColorBox + i, recordValue(record, 2 + i));
+        showNumber(dialog, dconf::FirstColorBox + i, recordValue(record, 2 + i));
     for (int k = 0; k < shownColors(specified); ++k) {
         customColors[k] =
             RGB(low8(recordValue(record, 2 + 3 * k)), low8(recordValue(record, 3 + 3 * k)),
@@ -132,18 +112,19 @@ bool reloadPalettes(HWND dialog) {
     if (!readRecordNames(dialog, settingsPath(), names) ||
         !findRecord(dialog, settingsPath(), RecordKind::Palette, editorPaletteIndex, record))
         return false;
-    for (int id = kFirstColorBox; id <= kLastColorBox; ++id) SetDlgItemText(dialog, id, " ");
-    fillList(dialog, kPaletteList, names.palettes);
+    for (int id = dconf::FirstColorBox; id <= dconf::LastColorBox; ++id)
+        SetDlgItemText(dialog, id, " ");
+    fillList(dialog, dconf::PaletteList, names.palettes);
     if (record) showPaletteRecord(dialog, *record);
-    selectEntry(dialog, kPaletteList, editorPaletteIndex);
+    selectEntry(dialog, dconf::PaletteList, editorPaletteIndex);
     return true;
 }
 
 bool reloadFilterPaletteList(HWND dialog) {
     RecordNames names;
     if (!readRecordNames(dialog, settingsPath(), names)) return false;
-    fillList(dialog, kFilterPaletteList, names.palettes);
-    selectEntry(dialog, kFilterPaletteList, app.generation.paletteIndex);
+    fillList(dialog, dconf::FilterPaletteList, names.palettes);
+    selectEntry(dialog, dconf::FilterPaletteList, app.generation.paletteIndex);
     return true;
 }
 
@@ -153,10 +134,10 @@ bool reloadPaletteLists(HWND dialog) {
 
 // n, m and the 3 × n colour values after the name, as the boxes hold them.
 std::vector<std::int16_t> paletteValuesOfControls(HWND dialog) {
-    std::int16_t specified = boxNumber(dialog, kSpecifiedBox);
-    std::vector<std::int16_t> values = {specified, boxNumber(dialog, kInterpolationBox)};
+    std::int16_t specified = boxNumber(dialog, dconf::SpecifiedBox);
+    std::vector<std::int16_t> values = {specified, boxNumber(dialog, dconf::InterpolationBox)};
     for (int i = 0; i < 3 * shownColors(specified); ++i)
-        values.push_back(boxNumber(dialog, kFirstColorBox + i));
+        values.push_back(boxNumber(dialog, dconf::FirstColorBox + i));
     return values;
 }
 
@@ -187,8 +168,8 @@ bool refused(HWND dialog, const char* refusal) {
 
 // Each button returns false when the file could not be opened.
 bool addPalette(HWND dialog) {
-    if (!confirmed(dialog, kPaletteList, "新しいパレットを追加しますか？")) return true;
-    std::string name = boxText(dialog, kPaletteList);
+    if (!confirmed(dialog, dconf::PaletteList, "新しいパレットを追加しますか？")) return true;
+    std::string name = boxText(dialog, dconf::PaletteList);
     std::vector<std::int16_t> values = paletteValuesOfControls(dialog);
     if (refused(dialog, paletteRefusal(name, values))) return true;
     std::optional<int> number =
@@ -199,8 +180,8 @@ bool addPalette(HWND dialog) {
 }
 
 bool overwritePalette(HWND dialog) {
-    if (!confirmed(dialog, kPaletteList, "このパレットを変更しますか？")) return true;
-    std::string name = boxText(dialog, kPaletteList);
+    if (!confirmed(dialog, dconf::PaletteList, "このパレットを変更しますか？")) return true;
+    std::string name = boxText(dialog, dconf::PaletteList);
     std::vector<std::int16_t> values = paletteValuesOfControls(dialog);
     if (refused(dialog, paletteRefusal(name, values))) return true;
     return replaceRecord(dialog, settingsPath(), RecordKind::Palette, editorPaletteIndex, name,
@@ -211,7 +192,7 @@ bool overwritePalette(HWND dialog) {
 // The later palettes move up one number; filter records keep theirs, which
 // is what the question warns of.
 bool deletePalette(HWND dialog) {
-    if (!confirmed(dialog, kPaletteList,
+    if (!confirmed(dialog, dconf::PaletteList,
                    "自分で追加したパレット以外は、削除しないで下さい。\n"
                    "順番が変わりフィルターから正常に呼び出せなくなります。\n削除しますか？"))
         return true;
@@ -223,11 +204,11 @@ bool deletePalette(HWND dialog) {
 // colours 1 to n, whatever button closed it.
 void chooseColors(HWND dialog) {
     ChooseColor(&colorDialog);
-    int specified = shownColors(boxNumber(dialog, kSpecifiedBox));
+    int specified = shownColors(boxNumber(dialog, dconf::SpecifiedBox));
     for (int k = 0; k < specified; ++k) {
-        showNumber(dialog, kFirstColorBox + 3 * k, GetRValue(customColors[k]));
-        showNumber(dialog, kFirstColorBox + 3 * k + 1, GetGValue(customColors[k]));
-        showNumber(dialog, kFirstColorBox + 3 * k + 2, GetBValue(customColors[k]));
+        showNumber(dialog, dconf::FirstColorBox + 3 * k, GetRValue(customColors[k]));
+        showNumber(dialog, dconf::FirstColorBox + 3 * k + 1, GetGValue(customColors[k]));
+        showNumber(dialog, dconf::FirstColorBox + 3 * k + 2, GetBValue(customColors[k]));
     }
 }
 
@@ -244,17 +225,17 @@ bool reloadFilters(HWND dialog) {
     if (!readRecordNames(dialog, settingsPath(), names) ||
         !findRecord(dialog, settingsPath(), RecordKind::Filter, app.generation.filterIndex, record))
         return false;
-    fillList(dialog, kFilterList, names.filters);
+    fillList(dialog, dconf::FilterList, names.filters);
     if (record) {
         for (int i = 0; i < kFilterValueCount; ++i)
             parameterAt(app.generation, kFirstFilterPosition + i) = recordValue(*record, i);
         showFilterValues(dialog);
         if (std::int16_t palette = recordValue(*record, kFilterPaletteField); palette != 0) {
             app.generation.paletteIndex = static_cast<std::int16_t>(palette - 1);
-            selectEntry(dialog, kFilterPaletteList, app.generation.paletteIndex);
+            selectEntry(dialog, dconf::FilterPaletteList, app.generation.paletteIndex);
         }
     }
-    selectEntry(dialog, kFilterList, app.generation.filterIndex);
+    selectEntry(dialog, dconf::FilterList, app.generation.filterIndex);
     return true;
 }
 
@@ -268,8 +249,8 @@ std::vector<std::int16_t> filterValues() {
 }
 
 bool addFilter(HWND dialog) {
-    if (!confirmed(dialog, kFilterList, "新しいフィルターを追加しますか？")) return true;
-    std::string name = boxText(dialog, kFilterList);
+    if (!confirmed(dialog, dconf::FilterList, "新しいフィルターを追加しますか？")) return true;
+    std::string name = boxText(dialog, dconf::FilterList);
     if (refused(dialog, nameRefusal(name))) return true;
     std::optional<int> number =
         appendRecord(dialog, settingsPath(), RecordKind::Filter, name, filterValues());
@@ -279,8 +260,8 @@ bool addFilter(HWND dialog) {
 }
 
 bool overwriteFilter(HWND dialog) {
-    if (!confirmed(dialog, kFilterList, "このフィルターを変更しますか？")) return true;
-    std::string name = boxText(dialog, kFilterList);
+    if (!confirmed(dialog, dconf::FilterList, "このフィルターを変更しますか？")) return true;
+    std::string name = boxText(dialog, dconf::FilterList);
     if (refused(dialog, nameRefusal(name))) return true;
     return replaceRecord(dialog, settingsPath(), RecordKind::Filter, app.generation.filterIndex,
                          name, filterValues()) &&
@@ -288,7 +269,8 @@ bool overwriteFilter(HWND dialog) {
 }
 
 bool deleteFilter(HWND dialog) {
-    if (!confirmed(dialog, kFilterList, "本当に、このフィルターを削除しますか？")) return true;
+    if (!confirmed(dialog, dconf::FilterList, "本当に、このフィルターを削除しますか？"))
+        return true;
     return deleteRecord(dialog, settingsPath(), RecordKind::Filter, app.generation.filterIndex) &&
            reloadFilters(dialog);
 }
@@ -332,8 +314,8 @@ bool onInitDialog(HWND dialog) {
     if (!readParameterLine(dialog, settingsPath(), app.generation)) return false;
     app.generation.dialogOutcome = 0;
     if (!readRecordNames(dialog, settingsPath(), names)) return false;
-    fillList(dialog, kFilterList, names.filters);
-    selectEntry(dialog, kFilterList, app.generation.filterIndex);
+    fillList(dialog, dconf::FilterList, names.filters);
+    selectEntry(dialog, dconf::FilterList, app.generation.filterIndex);
     showFilterValues(dialog);
     return reloadPaletteLists(dialog);
 }
@@ -358,40 +340,42 @@ BOOL endUnless(HWND dialog, bool fileOpened) {
 }
 
 BOOL onCommand(HWND dialog, int id, WORD notification) {
-    if (id == kSpecifiedBox || id == kInterpolationBox) {
+    if (id == dconf::SpecifiedBox || id == dconf::InterpolationBox) {
         showTotal(dialog);
         return TRUE;
     }
-    if (id >= kFirstFilterBox && id <= kLastFilterBox) {
+    if (id >= dconf::BaseColorBox && id <= dconf::LeadInRowsBox) {
         onFilterBox(dialog, id);
         return TRUE;
     }
     switch (id) {
-        case kPaletteList:
+        case dconf::PaletteList:
             if (notification != CBN_SELCHANGE) return FALSE;
-            editorPaletteIndex = static_cast<std::int16_t>(selectedEntry(dialog, kPaletteList));
+            editorPaletteIndex =
+                static_cast<std::int16_t>(selectedEntry(dialog, dconf::PaletteList));
             return endUnless(dialog, reloadPalettes(dialog));
-        case kFilterList:
+        case dconf::FilterList:
             if (notification != CBN_SELCHANGE) return FALSE;
             app.generation.filterIndex =
-                static_cast<std::int16_t>(selectedEntry(dialog, kFilterList));
+                static_cast<std::int16_t>(selectedEntry(dialog, dconf::FilterList));
             return endUnless(dialog, reloadFilters(dialog));
-        case kFilterPaletteList:
+        case dconf::FilterPaletteList:
             app.generation.paletteIndex =
-                static_cast<std::int16_t>(selectedEntry(dialog, kFilterPaletteList));
-            selectEntry(dialog, kFilterPaletteList, app.generation.paletteIndex);
+                static_cast<std::int16_t>(selectedEntry(dialog, dconf::FilterPaletteList));
+            selectEntry(dialog, dconf::FilterPaletteList, app.generation.paletteIndex);
             return TRUE;
-        case kReloadPalettes: return endUnless(dialog, reloadPalettes(dialog));
-        case kReloadFilterPaletteList: return endUnless(dialog, reloadFilterPaletteList(dialog));
-        case kReloadFilters: return endUnless(dialog, reloadFilters(dialog));
-        case kAddPalette: return endUnless(dialog, addPalette(dialog));
-        case kOverwritePalette: return endUnless(dialog, overwritePalette(dialog));
-        case kDeletePalette: return endUnless(dialog, deletePalette(dialog));
-        case kChooseColors: chooseColors(dialog); return TRUE;
-        case kAddFilter: return endUnless(dialog, addFilter(dialog));
-        case kOverwriteFilter: return endUnless(dialog, overwriteFilter(dialog));
-        case kDeleteFilter: return endUnless(dialog, deleteFilter(dialog));
-        case kCloseButton:
+        case dconf::ReloadPalettes: return endUnless(dialog, reloadPalettes(dialog));
+        case dconf::ReloadFilterPaletteList:
+            return endUnless(dialog, reloadFilterPaletteList(dialog));
+        case dconf::ReloadFilters: return endUnless(dialog, reloadFilters(dialog));
+        case dconf::AddPaletteButton: return endUnless(dialog, addPalette(dialog));
+        case dconf::OverwritePaletteButton: return endUnless(dialog, overwritePalette(dialog));
+        case dconf::DeletePaletteButton: return endUnless(dialog, deletePalette(dialog));
+        case dconf::ChooseColorsButton: chooseColors(dialog); return TRUE;
+        case dconf::AddFilterButton: return endUnless(dialog, addFilter(dialog));
+        case dconf::OverwriteFilterButton: return endUnless(dialog, overwriteFilter(dialog));
+        case dconf::DeleteFilterButton: return endUnless(dialog, deleteFilter(dialog));
+        case dconf::CloseButton:
         case IDOK: closeSaving(dialog); return TRUE;
         case IDCANCEL: closeWithoutSaving(dialog); return TRUE;
         default: return FALSE;

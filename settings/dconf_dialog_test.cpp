@@ -11,20 +11,16 @@
 #include <vector>
 
 #include "app/tests/program_fixture.h"
+#include "resources/dialog_ids.h"
 #include "settings/test_support.h"
 
 namespace {
 
 namespace pt = platform_testing;
 
-constexpr int kPaletteList = 300, kAddPalette = 349, kOverwritePalette = 350, kDeletePalette = 351,
-              kFilterList = 352, kBaseColor = 353, kFilterPaletteList = 364, kAddFilter = 365,
-              kOverwriteFilter = 366, kDeleteFilter = 367, kChooseColors = 372, kSpecified = 373,
-              kInterpolation = 374, kTotal = 375, kClose = 376;
-
 // Box of component c (0 red, 1 green, 2 blue) of colour k (1 to 16).
 constexpr int colorBox(int k, int c) {
-    return 298 + 3 * k + c;
+    return dconf::FirstColorBox + 3 * (k - 1) + c;
 }
 
 const std::string kParameterLine = "0,1,1,0,0,100,0,0,0,0,0,0,0,1,0,150,0,1,640,480,          \r\n";
@@ -60,7 +56,7 @@ class DconfTest : public ProgramTest {
             std::distance(files, std::filesystem::directory_iterator()));
     }
 
-    // Menu command 27 with `act` working the dialog; Escape if it stays open.
+    // The settings-file command with `act` working the dialog; Escape if it stays open.
     void runEditor(std::function<void(HWND)> act) {
         pt::setDialogResponder([&](HWND dialog, const std::string& name) {
             ASSERT_EQ(name, "Dconf");
@@ -69,7 +65,7 @@ class DconfTest : public ProgramTest {
         });
         run({[&] {
             app.settingsPath = path;
-            command(27);
+            command(CmdEditSettingsFile);
         }});
     }
 
@@ -115,21 +111,22 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 TEST_F(DconfTest, OpensOnTheFirstPaletteAndTheParameterLinesFilterValues) {
     runEditor([](HWND d) {
-        EXPECT_EQ(entries(d, kPaletteList), (std::vector<std::string>{"red", "grey", "third"}));
-        EXPECT_EQ(entries(d, kFilterPaletteList), entries(d, kPaletteList));
-        EXPECT_EQ(entries(d, kFilterList), (std::vector<std::string>{"fine", "coarse"}));
-        EXPECT_EQ(selection(d, kPaletteList), 0);
-        EXPECT_EQ(selection(d, kFilterPaletteList), 1);
-        EXPECT_EQ(selection(d, kFilterList), 0);
-        EXPECT_EQ(shown(d, kSpecified), "2");
-        EXPECT_EQ(shown(d, kInterpolation), "3");
-        EXPECT_EQ(shown(d, kTotal), "5");
+        EXPECT_EQ(entries(d, dconf::PaletteList),
+                  (std::vector<std::string>{"red", "grey", "third"}));
+        EXPECT_EQ(entries(d, dconf::FilterPaletteList), entries(d, dconf::PaletteList));
+        EXPECT_EQ(entries(d, dconf::FilterList), (std::vector<std::string>{"fine", "coarse"}));
+        EXPECT_EQ(selection(d, dconf::PaletteList), 0);
+        EXPECT_EQ(selection(d, dconf::FilterPaletteList), 1);
+        EXPECT_EQ(selection(d, dconf::FilterList), 0);
+        EXPECT_EQ(shown(d, dconf::SpecifiedBox), "2");
+        EXPECT_EQ(shown(d, dconf::InterpolationBox), "3");
+        EXPECT_EQ(shown(d, dconf::TotalBox), "5");
         EXPECT_EQ(shown(d, colorBox(1, 0)), "255");
         EXPECT_EQ(shown(d, colorBox(2, 2)), "255");
         EXPECT_EQ(shown(d, colorBox(3, 0)), " ");
         EXPECT_EQ(shown(d, colorBox(16, 2)), " ");
-        EXPECT_EQ(shown(d, 362), "150");  // randomness from the parameter line
-        EXPECT_EQ(shown(d, 360), "1");
+        EXPECT_EQ(shown(d, dconf::RandomnessBox), "150");  // randomness from the parameter line
+        EXPECT_EQ(shown(d, dconf::DivisorBox), "1");
     });
 }
 
@@ -146,21 +143,22 @@ class DconfTotalTest : public DconfTest, public ::testing::WithParamInterface<To
 TEST_P(DconfTotalTest, TotalFollowsTheTypedCountsAndLimitsAdd) {
     const TotalCase c = GetParam();
     runEditor([&](HWND d) {
-        for (auto [id, text] : {std::pair{kSpecified, c.n}, std::pair{kInterpolation, c.m}}) {
+        for (auto [id, text] :
+             {std::pair{dconf::SpecifiedBox, c.n}, std::pair{dconf::InterpolationBox, c.m}}) {
             setBox(d, id, "");
             pt::focusControl(GetDlgItem(d, id));
             pt::typeText(text);
             pt::settle();
         }
-        EXPECT_EQ(shown(d, kTotal), c.total);
+        EXPECT_EQ(shown(d, dconf::TotalBox), c.total);
         std::string before = fileBytes();
-        press(d, kAddPalette);
+        press(d, dconf::AddPaletteButton);
         if (c.accepted) {
             EXPECT_EQ(boxTexts(), std::vector<std::string>{"新しいパレットを追加しますか？"});
             std::string record = std::string("4,red,") + c.n + "," + c.m + ",255,0,0,0,0,255,";
             for (int i = 6; i < 3 * std::atoi(c.n); ++i) record += "0,";
             EXPECT_EQ(fileBytes(), before + record + "\r\n");
-            EXPECT_EQ(selection(d, kPaletteList), 3);
+            EXPECT_EQ(selection(d, dconf::PaletteList), 3);
         } else {
             ASSERT_EQ(boxes().size(), 2u);
             EXPECT_EQ(boxes()[1].text, "総色数を２５５以下にしてください！");
@@ -178,31 +176,32 @@ INSTANTIATE_TEST_SUITE_P(Totals, DconfTotalTest,
 
 TEST_F(DconfTest, AddWithTheShownNameAppendsASecondRecordShownInBothLists) {
     runEditor([&](HWND d) {
-        press(d, kAddPalette);
+        press(d, dconf::AddPaletteButton);
         EXPECT_EQ(boxes()[0].caption, "red");
         EXPECT_EQ(boxes()[0].flags, MB_OKCANCEL);
         EXPECT_EQ(fileBytes(),
                   kParameterLine + kParameterLine + kRecords + "4,red,2,3,255,0,0,0,0,255,\r\n");
         std::vector<std::string> names = {"red", "grey", "third", "red"};
-        EXPECT_EQ(entries(d, kPaletteList), names);
-        EXPECT_EQ(entries(d, kFilterPaletteList), names);
-        EXPECT_EQ(selection(d, kPaletteList), 3);
+        EXPECT_EQ(entries(d, dconf::PaletteList), names);
+        EXPECT_EQ(entries(d, dconf::FilterPaletteList), names);
+        EXPECT_EQ(selection(d, dconf::PaletteList), 3);
     });
 }
 
 TEST_F(DconfTest, OverwriteWithANewNameRenamesInBothLists) {
     runEditor([&](HWND d) {
-        choose(d, kPaletteList, 1);
-        EXPECT_EQ(shown(d, kInterpolation), "14");
-        setBox(d, kPaletteList, "silver");
+        choose(d, dconf::PaletteList, 1);
+        EXPECT_EQ(shown(d, dconf::InterpolationBox), "14");
+        setBox(d, dconf::PaletteList, "silver");
         setBox(d, colorBox(1, 0), "9");
-        press(d, kOverwritePalette);
+        press(d, dconf::OverwritePaletteButton);
         EXPECT_EQ(boxes()[0].text, "このパレットを変更しますか？");
         EXPECT_EQ(boxes()[0].caption, "silver");
         EXPECT_EQ(fileBytes(), kParameterLine + kParameterLine +
                                    replaced(kRecords, "4,grey,2,14,0,", "4,silver,2,14,9,"));
-        EXPECT_EQ(entries(d, kPaletteList), (std::vector<std::string>{"red", "silver", "third"}));
-        EXPECT_EQ(entries(d, kFilterPaletteList), entries(d, kPaletteList));
+        EXPECT_EQ(entries(d, dconf::PaletteList),
+                  (std::vector<std::string>{"red", "silver", "third"}));
+        EXPECT_EQ(entries(d, dconf::FilterPaletteList), entries(d, dconf::PaletteList));
         EXPECT_EQ(shown(d, colorBox(1, 0)), "9");
     });
 }
@@ -211,30 +210,30 @@ TEST_F(DconfTest, OverwriteWithANewNameRenamesInBothLists) {
 // "coarse" (palette 3) finds none and "fine" (palette 2) finds the former third.
 TEST_F(DconfTest, DeleteShiftsTheLaterPalettesAndLeavesTheFilterRecords) {
     runEditor([&](HWND d) {
-        press(d, kDeletePalette);
+        press(d, dconf::DeletePaletteButton);
         EXPECT_EQ(
             boxes()[0].text,
             "自分で追加したパレット以外は、削除しないで下さい。\n順番が変わりフィルターから正常"
             "に呼び出せなくなります。\n削除しますか？");
         EXPECT_EQ(fileBytes(), kParameterLine + kParameterLine +
                                    replaced(kRecords, "4,red,2,3,255,0,0,0,0,255,\r\n", ""));
-        EXPECT_EQ(entries(d, kPaletteList), (std::vector<std::string>{"grey", "third"}));
-        EXPECT_EQ(entries(d, kFilterPaletteList), entries(d, kPaletteList));
-        EXPECT_EQ(selection(d, kPaletteList), 0);
-        EXPECT_EQ(shown(d, kInterpolation), "14");
-        choose(d, kFilterList, 0);
-        EXPECT_EQ(selection(d, kFilterPaletteList), 1);
-        EXPECT_EQ(entries(d, kFilterPaletteList)[1], "third");
+        EXPECT_EQ(entries(d, dconf::PaletteList), (std::vector<std::string>{"grey", "third"}));
+        EXPECT_EQ(entries(d, dconf::FilterPaletteList), entries(d, dconf::PaletteList));
+        EXPECT_EQ(selection(d, dconf::PaletteList), 0);
+        EXPECT_EQ(shown(d, dconf::InterpolationBox), "14");
+        choose(d, dconf::FilterList, 0);
+        EXPECT_EQ(selection(d, dconf::FilterPaletteList), 1);
+        EXPECT_EQ(entries(d, dconf::FilterPaletteList)[1], "third");
     });
 }
 
 TEST_F(DconfTest, DeletingTheLastPaletteShowsNoneAndBlankColours) {
     runEditor([&](HWND d) {
-        choose(d, kPaletteList, 2);
+        choose(d, dconf::PaletteList, 2);
         EXPECT_EQ(shown(d, colorBox(3, 2)), "90");
-        press(d, kDeletePalette);
-        EXPECT_EQ(entries(d, kPaletteList), (std::vector<std::string>{"red", "grey"}));
-        EXPECT_EQ(selection(d, kPaletteList), -1);
+        press(d, dconf::DeletePaletteButton);
+        EXPECT_EQ(entries(d, dconf::PaletteList), (std::vector<std::string>{"red", "grey"}));
+        EXPECT_EQ(selection(d, dconf::PaletteList), -1);
         for (int k = 1; k <= 16; ++k)
             for (int c = 0; c < 3; ++c) EXPECT_EQ(shown(d, colorBox(k, c)), " ") << k << c;
     });
@@ -253,22 +252,22 @@ TEST_P(DconfCancelTest, CancelledQuestionLeavesTheFileAsItWas) {
         press(d, GetParam().button);
         EXPECT_EQ(boxTexts(), std::vector<std::string>{GetParam().question});
         EXPECT_EQ(fileBytes(), kParameterLine + kParameterLine + kRecords);
-        EXPECT_EQ(entries(d, kPaletteList).size(), 3u);
-        EXPECT_EQ(entries(d, kFilterList).size(), 2u);
+        EXPECT_EQ(entries(d, dconf::PaletteList).size(), 3u);
+        EXPECT_EQ(entries(d, dconf::FilterList).size(), 2u);
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, DconfCancelTest,
     ::testing::Values(
-        CancelCase{kAddPalette, "新しいパレットを追加しますか？"},
-        CancelCase{kOverwritePalette, "このパレットを変更しますか？"},
-        CancelCase{kDeletePalette,
+        CancelCase{dconf::AddPaletteButton, "新しいパレットを追加しますか？"},
+        CancelCase{dconf::OverwritePaletteButton, "このパレットを変更しますか？"},
+        CancelCase{dconf::DeletePaletteButton,
                    "自分で追加したパレット以外は、削除しないで下さい。\n順番が変わりフィルターから"
                    "正常に呼び出せなくなります。\n削除しますか？"},
-        CancelCase{kAddFilter, "新しいフィルターを追加しますか？"},
-        CancelCase{kOverwriteFilter, "このフィルターを変更しますか？"},
-        CancelCase{kDeleteFilter, "本当に、このフィルターを削除しますか？"}));
+        CancelCase{dconf::AddFilterButton, "新しいフィルターを追加しますか？"},
+        CancelCase{dconf::OverwriteFilterButton, "このフィルターを変更しますか？"},
+        CancelCase{dconf::DeleteFilterButton, "本当に、このフィルターを削除しますか？"}));
 
 struct RefusalCase {
     const char* name;
@@ -301,20 +300,23 @@ const char* const kNameMessage =
 INSTANTIATE_TEST_SUITE_P(
     Records, DconfRefusalTest,
     ::testing::Values(
-        RefusalCase{"EmptyPaletteName", kAddPalette, kPaletteList, "", kNameMessage},
-        RefusalCase{"CommaInPaletteName", kOverwritePalette, kPaletteList, "a,b", kNameMessage},
-        RefusalCase{"NoSpecifiedColours", kAddPalette, kSpecified, "0",
+        RefusalCase{"EmptyPaletteName", dconf::AddPaletteButton, dconf::PaletteList, "",
+                    kNameMessage},
+        RefusalCase{"CommaInPaletteName", dconf::OverwritePaletteButton, dconf::PaletteList, "a,b",
+                    kNameMessage},
+        RefusalCase{"NoSpecifiedColours", dconf::AddPaletteButton, dconf::SpecifiedBox, "0",
                     "指定色数を１から１６にしてください！"},
-        RefusalCase{"SeventeenColours", kAddPalette, kSpecified, "17",
+        RefusalCase{"SeventeenColours", dconf::AddPaletteButton, dconf::SpecifiedBox, "17",
                     "指定色数を１から１６にしてください！"},
-        RefusalCase{"NegativeInterpolation", kOverwritePalette, kInterpolation, "-1",
-                    "補間色数を０以上にしてください！"},
-        RefusalCase{"ComponentAbove255", kAddPalette, colorBox(2, 1), "256",
+        RefusalCase{"NegativeInterpolation", dconf::OverwritePaletteButton, dconf::InterpolationBox,
+                    "-1", "補間色数を０以上にしてください！"},
+        RefusalCase{"ComponentAbove255", dconf::AddPaletteButton, colorBox(2, 1), "256",
                     "赤・緑・青の値を０から２５５にしてください！"},
-        RefusalCase{"NegativeComponent", kOverwritePalette, colorBox(1, 0), "-1",
+        RefusalCase{"NegativeComponent", dconf::OverwritePaletteButton, colorBox(1, 0), "-1",
                     "赤・緑・青の値を０から２５５にしてください！"},
-        RefusalCase{"EmptyFilterName", kAddFilter, kFilterList, "", kNameMessage},
-        RefusalCase{"CommaInFilterName", kOverwriteFilter, kFilterList, "x,y", kNameMessage}),
+        RefusalCase{"EmptyFilterName", dconf::AddFilterButton, dconf::FilterList, "", kNameMessage},
+        RefusalCase{"CommaInFilterName", dconf::OverwriteFilterButton, dconf::FilterList, "x,y",
+                    kNameMessage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The custom colours carry the palette as loaded into the chooser and what
@@ -327,10 +329,10 @@ TEST_F(DconfTest, ColourChooserFillsColoursOneToNFromTheCustomColours) {
         return std::nullopt;
     });
     runEditor([&](HWND d) {
-        choose(d, kPaletteList, 2);
+        choose(d, dconf::PaletteList, 2);
         setBox(d, colorBox(1, 0), "5");
         setBox(d, colorBox(4, 0), "77");
-        press(d, kChooseColors);
+        press(d, dconf::ChooseColorsButton);
         for (int k = 1; k <= 3; ++k)
             for (int c = 0; c < 3; ++c)
                 EXPECT_EQ(shown(d, colorBox(k, c)), std::to_string(100 + 10 * c + k - 1));
@@ -345,22 +347,22 @@ TEST_F(DconfTest, ColourChooserFillsColoursOneToNFromTheCustomColours) {
 
 TEST_F(DconfTest, ChoosingAFilterLoadsItsValuesAndPalette) {
     runEditor([&](HWND d) {
-        choose(d, kFilterList, 1);
+        choose(d, dconf::FilterList, 1);
         EXPECT_EQ(app.generation.filterIndex, 1);
-        EXPECT_EQ(shown(d, kBaseColor), "5");
-        EXPECT_EQ(shown(d, 357), "4");
-        EXPECT_EQ(shown(d, 363), "50");
+        EXPECT_EQ(shown(d, dconf::BaseColorBox), "5");
+        EXPECT_EQ(shown(d, dconf::FirstWeightBox + 2), "4");
+        EXPECT_EQ(shown(d, dconf::LeadInRowsBox), "50");
         EXPECT_EQ(app.generation.leadInRows, 50);
         EXPECT_EQ(app.generation.paletteIndex, 2);
-        EXPECT_EQ(selection(d, kFilterPaletteList), 2);
-        choose(d, kFilterPaletteList, 0);
+        EXPECT_EQ(selection(d, dconf::FilterPaletteList), 2);
+        choose(d, dconf::FilterPaletteList, 0);
         EXPECT_EQ(app.generation.paletteIndex, 0);
-        setBox(d, kFilterList, "mine");
-        press(d, kAddFilter);
+        setBox(d, dconf::FilterList, "mine");
+        press(d, dconf::AddFilterButton);
         EXPECT_EQ(fileBytes(), kParameterLine + kParameterLine + kRecords +
                                    "3,mine,5,0,1,2,4,2,1,10,-1,30,50,1,\r\n");
-        EXPECT_EQ(selection(d, kFilterList), 2);
-        press(d, kDeleteFilter);
+        EXPECT_EQ(selection(d, dconf::FilterList), 2);
+        press(d, dconf::DeleteFilterButton);
         EXPECT_EQ(fileBytes(), kParameterLine + kParameterLine + kRecords);
     });
 }
@@ -369,18 +371,18 @@ TEST_F(DconfTest, ChoosingAFilterLoadsItsValuesAndPalette) {
 // saves nothing.
 TEST_F(DconfTest, CloseSavesTheParameterLineAndEscapeDoesNot) {
     runEditor([&](HWND d) {
-        setBox(d, kBaseColor, "300");
-        EXPECT_EQ(shown(d, kBaseColor), "0");
-        setBox(d, kBaseColor, "77");
+        setBox(d, dconf::BaseColorBox, "300");
+        EXPECT_EQ(shown(d, dconf::BaseColorBox), "0");
+        setBox(d, dconf::BaseColorBox, "77");
         pt::pressKey(VK_ESCAPE);
     });
     EXPECT_EQ(fileBytes(), kParameterLine + kParameterLine + kRecords);
     EXPECT_EQ(app.generation.dialogOutcome, 0);
 
     runEditor([&](HWND d) {
-        setBox(d, kBaseColor, "300");
-        setBox(d, 354, "12");
-        press(d, kClose);
+        setBox(d, dconf::BaseColorBox, "300");
+        setBox(d, dconf::AnimationBox, "12");
+        press(d, dconf::CloseButton);
     });
     EXPECT_EQ(app.generation.dialogOutcome, 1);
     std::string expected = "1,1,1,0,0,100,0,12,0,0,0,0,0,1,0,150,0,1,640,480,          \r\n";

@@ -6,17 +6,14 @@
 #include "app/app_state.h"
 #include "app/center_dialog.h"
 #include "platform/user.h"
+#include "resources/dialog_ids.h"
 #include "settings/settings_file.h"
 
 namespace {
 
-constexpr SharedControlIds kIds{101, 102, 103, 127, 129, 122};
-constexpr int kPaletteList = 104, kFilterList = 107;
-constexpr int kStereoBaseBar = 105, kStereoBaseText = 106;
-// Box 102 + p shows position p of the generation parameters, p = 6 to 16.
-constexpr int kBoxOffset = 102, kFirstBox = 108, kLastBox = 118;
-constexpr int kBaseColorBox = 108, kAnimationBox = 109, kDivisorBox = 115;
-constexpr int kExecute = 119, kCancel = 120, kColorChange = 121, kReset = 212;
+// Box kBoxOffset + p shows position p of the generation parameters.
+constexpr int kBoxOffset = dmake::BaseColorBox - kFirstFilterPosition;
+static_assert(dmake::LeadInRowsBox == kBoxOffset + kFirstFilterPosition + kFilterValueCount - 1);
 constexpr int kMinStereoBase = 40, kMaxStereoBase = 240;
 
 GenerationParameters& params() {
@@ -33,17 +30,19 @@ void showValue(HWND dialog, int position) {
 }
 
 void showStereoBase(HWND dialog, BOOL redraw) {
-    SetDlgItemInt(dialog, kStereoBaseText, static_cast<std::uint16_t>(params().stereoBase), FALSE);
-    SetScrollPos(GetDlgItem(dialog, kStereoBaseBar), SB_CTL, params().stereoBase, redraw);
+    SetDlgItemInt(dialog, dmake::StereoBaseText, static_cast<std::uint16_t>(params().stereoBase),
+                  FALSE);
+    SetScrollPos(GetDlgItem(dialog, dmake::StereoBaseBar), SB_CTL, params().stereoBase, redraw);
 }
 
 // Every control as the parameters say; the lists keep their entries.
 void showEverything(HWND dialog, BOOL redraw) {
-    selectEntry(dialog, kIds.screenSizeList, params().screenSizeIndex);
-    selectEntry(dialog, kPaletteList, params().paletteIndex);
-    selectEntry(dialog, kFilterList, params().filterIndex);
-    showSharedControls(dialog, kIds);
-    for (int p = kFirstBox - kBoxOffset; p <= kLastBox - kBoxOffset; ++p) showValue(dialog, p);
+    selectEntry(dialog, dmake::ScreenSizeList, params().screenSizeIndex);
+    selectEntry(dialog, dmake::PaletteList, params().paletteIndex);
+    selectEntry(dialog, dmake::FilterList, params().filterIndex);
+    showSharedControls(dialog, dmake::kShared);
+    for (int p = kFirstFilterPosition; p < kFirstFilterPosition + kFilterValueCount; ++p)
+        showValue(dialog, p);
     showStereoBase(dialog, redraw);
 }
 
@@ -56,10 +55,10 @@ void onInitDialog(HWND dialog) {
         return;
     }
     params().dialogOutcome = 0;
-    fillList(dialog, kIds.screenSizeList, names.screenSizes);
-    fillList(dialog, kPaletteList, names.palettes);
-    fillList(dialog, kFilterList, names.filters);
-    SetScrollRange(GetDlgItem(dialog, kStereoBaseBar), SB_CTL, kMinStereoBase, kMaxStereoBase,
+    fillList(dialog, dmake::ScreenSizeList, names.screenSizes);
+    fillList(dialog, dmake::PaletteList, names.palettes);
+    fillList(dialog, dmake::FilterList, names.filters);
+    SetScrollRange(GetDlgItem(dialog, dmake::StereoBaseBar), SB_CTL, kMinStereoBase, kMaxStereoBase,
                    FALSE);
     showEverything(dialog, FALSE);
 }
@@ -71,9 +70,9 @@ void readValueBox(HWND dialog, int id) {
     GetDlgItemText(dialog, id, text, sizeof text);
     const std::int16_t typed = readNumber(text);
     std::int16_t value = typed;
-    if (id == kBaseColorBox) value = correctedBaseColor(typed);
-    if (id == kAnimationBox) value = correctedAnimationSpeed(typed);
-    if (id == kDivisorBox) value = correctedDivisor(typed);
+    if (id == dmake::BaseColorBox) value = correctedBaseColor(typed);
+    if (id == dmake::AnimationBox) value = correctedAnimationSpeed(typed);
+    if (id == dmake::DivisorBox) value = correctedDivisor(typed);
     const int position = id - kBoxOffset;
     parameterAt(params(), position) = value;
     if (value != typed) showValue(dialog, position);
@@ -94,7 +93,7 @@ void chooseFilter(HWND dialog) {
     const std::int16_t palette = recordValue(*filter, kFilterPaletteField);
     if (palette == 0) return;
     params().paletteIndex = static_cast<std::int16_t>(palette - 1);
-    selectEntry(dialog, kPaletteList, params().paletteIndex);
+    selectEntry(dialog, dmake::PaletteList, params().paletteIndex);
 }
 
 std::int16_t selectedPosition(HWND dialog, int list) {
@@ -111,26 +110,26 @@ void resetToDefaults(HWND dialog) {
 }
 
 void onCommand(HWND dialog, int id, WORD code) {
-    if (id >= kFirstBox && id <= kLastBox) {
+    if (id >= dmake::BaseColorBox && id <= dmake::LeadInRowsBox) {
         readValueBox(dialog, id);
         return;
     }
-    if (onSharedControl(dialog, kIds, id, code)) return;
+    if (onSharedControl(dialog, dmake::kShared, id, code)) return;
     switch (id) {
-        case kPaletteList:
+        case dmake::PaletteList:
             if (code == CBN_SELCHANGE) params().paletteIndex = selectedPosition(dialog, id);
             break;
-        case kFilterList:
+        case dmake::FilterList:
             if (code != CBN_SELCHANGE) break;
             params().filterIndex = selectedPosition(dialog, id);
             chooseFilter(dialog);
             break;
-        case kExecute:
+        case dmake::ExecuteButton:
         case IDOK: endWritingParameterLine(dialog, 1); break;
-        case kColorChange: endWritingParameterLine(dialog, 2); break;
-        case kCancel:
+        case dmake::ColorChangeButton: endWritingParameterLine(dialog, 2); break;
+        case dmake::CancelButton:
         case IDCANCEL: endWithoutOutcome(dialog); break;
-        case kReset: resetToDefaults(dialog); break;
+        case dmake::ResetButton: resetToDefaults(dialog); break;
         default: break;
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "resources/dialog_ids.h"
 
 BOOL dmakeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -16,14 +17,6 @@ BOOL dmakeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void runDmakeDialog(HWND pictureWindow);
 
 // --- What Dmake and Dmat share ----------------------------------------------
-
-// The ids of the controls both stereogram dialogs have.
-struct SharedControlIds {
-    int screenSizeList;
-    int parallel, cross;  // the viewing-method pair
-    int shallow, deep;    // the depth group, 中間 between them
-    int marks;            // the alignment-mark check box
-};
 
 // Ends the dialog with nothing to make (dialogOutcome 0).
 void endWithoutOutcome(HWND dialog);

@@ -3,6 +3,8 @@
 // what it leaves in the settings file.
 #include "settings/dmake_dialog.h"
 
+#include "resources/dialog_ids.h"
+#include "settings/settings_file.h"
 #include "settings/stereogram_dialog_fixture.h"
 
 namespace {
@@ -10,11 +12,11 @@ namespace {
 using platform_testing::scroll;
 using platform_testing::settle;
 
-constexpr WPARAM kFilterCommand = 22;
-
 class DmakeTest : public StereogramDialogTest {
   protected:
-    void inDmake(const std::function<void(HWND)>& act) { inDialog(kFilterCommand, "Dmake", act); }
+    void inDmake(const std::function<void(HWND)>& act) {
+        inDialog(CmdFilterStereogram, "Dmake", act);
+    }
 };
 
 struct TypedCase {
@@ -28,9 +30,11 @@ struct TypedCase {
 // then the text is typed key by key.
 TEST_F(DmakeTest, TypedValuesAreReadLikeTheFileAndCorrectedAtOnce) {
     const TypedCase cases[] = {
-        {108, "256", "0", 0},        {108, "255", "255", 255}, {108, "-5", "0", 0},
-        {109, "301", "0", 0},        {109, "300", "300", 300}, {113, "-3", "-3", -3},
-        {110, "12abc", "12abc", 12}, {111, "-", "-", 0},       {117, "-7", "-7", -7},
+        {dmake::BaseColorBox, "256", "0", 0},          {dmake::BaseColorBox, "255", "255", 255},
+        {dmake::BaseColorBox, "-5", "0", 0},           {dmake::AnimationBox, "301", "0", 0},
+        {dmake::AnimationBox, "300", "300", 300},      {dmake::FirstWeightBox + 3, "-3", "-3", -3},
+        {dmake::FirstWeightBox, "12abc", "12abc", 12}, {dmake::FirstWeightBox + 1, "-", "-", 0},
+        {dmake::RandomnessBox, "-7", "-7", -7},
     };
     run({[&] {
         useTestSettings();
@@ -41,17 +45,19 @@ TEST_F(DmakeTest, TypedValuesAreReadLikeTheFileAndCorrectedAtOnce) {
                 platform_testing::typeText(c.typed);
                 settle();
                 EXPECT_EQ(text(dialog, c.box), c.shown) << c.box << " " << c.typed;
-                EXPECT_EQ(parameterAt(app.generation, c.box - 102), c.value)
+                EXPECT_EQ(
+                    parameterAt(app.generation, c.box - dmake::BaseColorBox + kFirstFilterPosition),
+                    c.value)
                     << c.box << " " << c.typed;
             }
             // A 割数 of 0, or an emptied box, reads as 0 and becomes 1 at once
             // (so typing 0 after emptying the box gives 10).
             for (const char* zero : {"0", ""}) {
-                SetDlgItemText(dialog, 115, zero);
-                EXPECT_EQ(text(dialog, 115), "1");
+                SetDlgItemText(dialog, dmake::DivisorBox, zero);
+                EXPECT_EQ(text(dialog, dmake::DivisorBox), "1");
                 EXPECT_EQ(app.generation.divisor, 1);
             }
-            press(dialog, 120);
+            press(dialog, dmake::CancelButton);
         });
         EXPECT_EQ(app.generation.dialogOutcome, 0);
         EXPECT_EQ(fileBytes(), kDialogTestSettings);
@@ -64,30 +70,31 @@ TEST_F(DmakeTest, OpensOnTheParameterLineAndExecuteWritesItStartingWith1) {
         app.generation.dialogOutcome = 5;
         inDmake([&](HWND dialog) {
             EXPECT_EQ(app.generation.dialogOutcome, 0);
-            EXPECT_EQ(platform_testing::shownText(item(dialog, 101)), "small");
-            EXPECT_EQ(platform_testing::shownText(item(dialog, 104)), "rgb");
-            EXPECT_EQ(platform_testing::shownText(item(dialog, 107)), "bands");
-            EXPECT_EQ(SendDlgItemMessage(dialog, 104, CB_GETCOUNT, 0, 0), 3);
-            EXPECT_EQ(SendDlgItemMessage(dialog, 107, CB_GETCOUNT, 0, 0), 3);
-            EXPECT_EQ(SendDlgItemMessage(dialog, 101, CB_GETCOUNT, 0, 0), 4);
-            EXPECT_TRUE(IsDlgButtonChecked(dialog, 102));
-            EXPECT_TRUE(IsDlgButtonChecked(dialog, 127));
-            EXPECT_FALSE(IsDlgButtonChecked(dialog, 122));
-            EXPECT_EQ(text(dialog, 106), "100");
-            EXPECT_EQ(platform_testing::shownScrollPosition(item(dialog, 105)), 100);
-            EXPECT_EQ(text(dialog, 108), "2");
-            EXPECT_EQ(text(dialog, 110), "0");
-            EXPECT_EQ(text(dialog, 112), "1");
-            EXPECT_EQ(text(dialog, 115), "1");
+            EXPECT_EQ(platform_testing::shownText(item(dialog, dmake::ScreenSizeList)), "small");
+            EXPECT_EQ(platform_testing::shownText(item(dialog, dmake::PaletteList)), "rgb");
+            EXPECT_EQ(platform_testing::shownText(item(dialog, dmake::FilterList)), "bands");
+            EXPECT_EQ(SendDlgItemMessage(dialog, dmake::PaletteList, CB_GETCOUNT, 0, 0), 3);
+            EXPECT_EQ(SendDlgItemMessage(dialog, dmake::FilterList, CB_GETCOUNT, 0, 0), 3);
+            EXPECT_EQ(SendDlgItemMessage(dialog, dmake::ScreenSizeList, CB_GETCOUNT, 0, 0), 4);
+            EXPECT_TRUE(IsDlgButtonChecked(dialog, dmake::ParallelButton));
+            EXPECT_TRUE(IsDlgButtonChecked(dialog, dmake::ShallowButton));
+            EXPECT_FALSE(IsDlgButtonChecked(dialog, dmake::MarksBox));
+            EXPECT_EQ(text(dialog, dmake::StereoBaseText), "100");
+            EXPECT_EQ(platform_testing::shownScrollPosition(item(dialog, dmake::StereoBaseBar)),
+                      100);
+            EXPECT_EQ(text(dialog, dmake::BaseColorBox), "2");
+            EXPECT_EQ(text(dialog, dmake::FirstWeightBox), "0");
+            EXPECT_EQ(text(dialog, dmake::FirstWeightBox + 2), "1");
+            EXPECT_EQ(text(dialog, dmake::DivisorBox), "1");
 
-            press(dialog, 103);  // 交差法
+            press(dialog, dmake::CrossButton);  // 交差法
             EXPECT_EQ(app.generation.viewingMethod, 1);
-            EXPECT_TRUE(IsDlgButtonChecked(dialog, 103));
-            EXPECT_FALSE(IsDlgButtonChecked(dialog, 102));
-            choose(dialog, 101, 1);  // medium
+            EXPECT_TRUE(IsDlgButtonChecked(dialog, dmake::CrossButton));
+            EXPECT_FALSE(IsDlgButtonChecked(dialog, dmake::ParallelButton));
+            choose(dialog, dmake::ScreenSizeList, 1);  // medium
             EXPECT_EQ(app.generation.outputWidth, 320);
             EXPECT_EQ(app.generation.outputHeight, 240);
-            press(dialog, 119);
+            press(dialog, dmake::ExecuteButton);
         });
         EXPECT_EQ(app.generation.dialogOutcome, 1);
         EXPECT_EQ(firstLine().substr(0, 46), "1,1,0,0,1,100,2,0,0,0,1,0,0,1,1,0,0,0,320,240,");
@@ -102,20 +109,20 @@ TEST_F(DmakeTest, MarksAndDepthKeepEachOther) {
     run({[&] {
         useTestSettings();
         inDmake([&](HWND dialog) {
-            press(dialog, 122);
+            press(dialog, dmake::MarksBox);
             EXPECT_EQ(app.generation.depthAndMarks, 10);
-            EXPECT_TRUE(IsDlgButtonChecked(dialog, 122));
-            press(dialog, 129);  // 深い
+            EXPECT_TRUE(IsDlgButtonChecked(dialog, dmake::MarksBox));
+            press(dialog, dmake::DeepButton);  // 深い
             EXPECT_EQ(app.generation.depthAndMarks, 12);
-            EXPECT_TRUE(IsDlgButtonChecked(dialog, 129));
-            EXPECT_FALSE(IsDlgButtonChecked(dialog, 127));
-            press(dialog, 122);
+            EXPECT_TRUE(IsDlgButtonChecked(dialog, dmake::DeepButton));
+            EXPECT_FALSE(IsDlgButtonChecked(dialog, dmake::ShallowButton));
+            press(dialog, dmake::MarksBox);
             EXPECT_EQ(app.generation.depthAndMarks, 2);
-            press(dialog, 122);
+            press(dialog, dmake::MarksBox);
             EXPECT_EQ(app.generation.depthAndMarks, 12);
-            press(dialog, 128);  // 中間
+            press(dialog, dmake::MiddleButton);  // 中間
             EXPECT_EQ(app.generation.depthAndMarks, 11);
-            press(dialog, 2);
+            press(dialog, IDCANCEL);
         });
     }});
 }
@@ -125,23 +132,25 @@ TEST_F(DmakeTest, ChoosingAFilterLoadsItsValuesAndMaybeItsPalette) {
     run({[&] {
         useTestSettings();
         inDmake([&](HWND dialog) {
-            choose(dialog, 104, 2);  // many
+            choose(dialog, dmake::PaletteList, 2);  // many
             EXPECT_EQ(app.generation.paletteIndex, 2);
-            choose(dialog, 107, 1);  // second
+            choose(dialog, dmake::FilterList, 1);  // second
             EXPECT_EQ(app.generation.filterIndex, 1);
             const int expected[11] = {5, 150, 1, 2, 4, 2, 1, 10, 0, 20, 50};
             for (int p = 6; p <= 16; ++p) {
                 EXPECT_EQ(parameterAt(app.generation, p), expected[p - 6]) << p;
-                EXPECT_EQ(text(dialog, 102 + p), std::to_string(expected[p - 6])) << p;
+                EXPECT_EQ(text(dialog, dmake::BaseColorBox + p - kFirstFilterPosition),
+                          std::to_string(expected[p - 6]))
+                    << p;
             }
             EXPECT_EQ(app.generation.paletteIndex, 1);
-            EXPECT_EQ(platform_testing::shownText(item(dialog, 104)), "grey");
-            choose(dialog, 107, 0);  // bands: palette number 0
+            EXPECT_EQ(platform_testing::shownText(item(dialog, dmake::PaletteList)), "grey");
+            choose(dialog, dmake::FilterList, 0);  // bands: palette number 0
             EXPECT_EQ(app.generation.animationSpeed, 0);
-            EXPECT_EQ(text(dialog, 109), "0");
+            EXPECT_EQ(text(dialog, dmake::AnimationBox), "0");
             EXPECT_EQ(app.generation.paletteIndex, 1);
-            EXPECT_EQ(platform_testing::shownText(item(dialog, 104)), "grey");
-            press(dialog, 120);
+            EXPECT_EQ(platform_testing::shownText(item(dialog, dmake::PaletteList)), "grey");
+            press(dialog, dmake::CancelButton);
         });
     }});
 }
@@ -171,20 +180,21 @@ TEST_F(DmakeTest, TheStereoBaseScrollBarStaysWithin40And240) {
     run({[&] {
         useTestSettings();
         inDmake([&](HWND dialog) {
-            HWND bar = item(dialog, 105);
+            HWND bar = item(dialog, dmake::StereoBaseBar);
             for (const ScrollCase& c : cases) {
                 scroll(bar, c.code, c.position);
                 settle();
                 settle();  // the native bar follows SetScrollPos on the next pass
                 EXPECT_EQ(app.generation.stereoBase, c.expected) << c.code;
-                EXPECT_EQ(text(dialog, 106), std::to_string(c.expected)) << c.code;
+                EXPECT_EQ(text(dialog, dmake::StereoBaseText), std::to_string(c.expected))
+                    << c.code;
                 EXPECT_EQ(platform_testing::shownScrollPosition(bar), c.expected) << c.code;
             }
             // The end of a scroll changes nothing.
             SendMessage(dialog, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0),
                         reinterpret_cast<LPARAM>(bar));
             EXPECT_EQ(app.generation.stereoBase, 77);
-            press(dialog, 120);
+            press(dialog, dmake::CancelButton);
         });
     }});
 }
@@ -193,19 +203,20 @@ TEST_F(DmakeTest, ResetShowsTheDefaultsAndCancelLeavesTheFileUnchanged) {
     run({[&] {
         useTestSettings();
         inDmake([&](HWND dialog) {
-            press(dialog, 212);
+            press(dialog, dmake::ResetButton);
             EXPECT_EQ(app.generation.stereoBase, 120);
-            EXPECT_EQ(text(dialog, 106), "120");
-            EXPECT_EQ(platform_testing::shownScrollPosition(item(dialog, 105)), 120);
-            EXPECT_EQ(text(dialog, 108), "3");
-            EXPECT_EQ(text(dialog, 117), "10");
-            EXPECT_EQ(text(dialog, 118), "5");
-            EXPECT_TRUE(IsDlgButtonChecked(dialog, 103));
-            EXPECT_TRUE(IsDlgButtonChecked(dialog, 128));
-            EXPECT_EQ(platform_testing::shownText(item(dialog, 101)), "medium");
-            EXPECT_EQ(platform_testing::shownText(item(dialog, 104)), "grey");
-            EXPECT_EQ(platform_testing::shownText(item(dialog, 107)), "second");
-            press(dialog, 120);
+            EXPECT_EQ(text(dialog, dmake::StereoBaseText), "120");
+            EXPECT_EQ(platform_testing::shownScrollPosition(item(dialog, dmake::StereoBaseBar)),
+                      120);
+            EXPECT_EQ(text(dialog, dmake::BaseColorBox), "3");
+            EXPECT_EQ(text(dialog, dmake::RandomnessBox), "10");
+            EXPECT_EQ(text(dialog, dmake::LeadInRowsBox), "5");
+            EXPECT_TRUE(IsDlgButtonChecked(dialog, dmake::CrossButton));
+            EXPECT_TRUE(IsDlgButtonChecked(dialog, dmake::MiddleButton));
+            EXPECT_EQ(platform_testing::shownText(item(dialog, dmake::ScreenSizeList)), "medium");
+            EXPECT_EQ(platform_testing::shownText(item(dialog, dmake::PaletteList)), "grey");
+            EXPECT_EQ(platform_testing::shownText(item(dialog, dmake::FilterList)), "second");
+            press(dialog, dmake::CancelButton);
         });
         EXPECT_EQ(app.generation.dialogOutcome, 0);
         EXPECT_EQ(fileBytes(), kDialogTestSettings);
@@ -217,14 +228,14 @@ TEST_F(DmakeTest, EscapeCancelsAndEnterExecutes) {
     run({[&] {
         useTestSettings();
         inDmake([&](HWND dialog) {
-            platform_testing::focusControl(item(dialog, 108));
+            platform_testing::focusControl(item(dialog, dmake::BaseColorBox));
             platform_testing::pressKey(VK_ESCAPE);
             settle();
         });
         EXPECT_EQ(app.generation.dialogOutcome, 0);
         EXPECT_EQ(fileBytes(), kDialogTestSettings);
         inDmake([&](HWND dialog) {
-            platform_testing::focusControl(item(dialog, 108));
+            platform_testing::focusControl(item(dialog, dmake::BaseColorBox));
             platform_testing::pressKey(VK_RETURN);
             settle();
         });
@@ -239,7 +250,7 @@ TEST_F(DmakeTest, AnUnreadableSettingsFileEndsTheDialogWithNothingToMake) {
         app.generation.dialogOutcome = 1;
         int opened = 0;
         platform_testing::setDialogResponder([&](HWND, const std::string&) { ++opened; });
-        command(kFilterCommand);
+        command(CmdFilterStereogram);
         EXPECT_EQ(opened, 0);
         EXPECT_EQ(app.generation.dialogOutcome, 0);
         ASSERT_EQ(messages.size(), 1u);
@@ -255,7 +266,7 @@ TEST_F(DmakeTest, AFileThatCannotBeWrittenOnExecuteLeavesNothingToMake) {
         useTestSettings();
         inDmake([&](HWND dialog) {
             std::filesystem::remove_all(folder);
-            press(dialog, 119);
+            press(dialog, dmake::ExecuteButton);
         });
         EXPECT_EQ(app.generation.dialogOutcome, 0);
         ASSERT_EQ(messages.size(), 1u);

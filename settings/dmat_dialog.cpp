@@ -9,18 +9,12 @@
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "resources/dialog_ids.h"
 #include "settings/dmake_dialog.h"
 #include "settings/palettes.h"
 #include "settings/settings_file.h"
 
 namespace {
-
-constexpr SharedControlIds kIds{500, 501, 502, 516, 518, 503};
-constexpr int kFileNameText = 504, kWidthText = 505, kHeightText = 506, kColorsText = 510;
-constexpr int kStereoBaseBox = 507, kChooseButton = 508, kAdjustBox = 509, kPreview = 511;
-constexpr int kExecute = 512, kCancel = 513;
-// Commands the dialog sends itself.
-constexpr int kShowTexture = 514, kClearTexture = 515;
 
 constexpr char kTextureFilter[] = "Bitmap Files (*.BMP)\0*.bmp\0All Files (*.*)\0*.*\0";
 
@@ -50,7 +44,7 @@ void setUpFileDialog(HWND dialog) {
 
 void onInitDialog(HWND dialog) {
     setUpFileDialog(dialog);
-    previewWindow = GetDlgItem(dialog, kPreview);
+    previewWindow = GetDlgItem(dialog, dmat::Preview);
     centerDialog(dialog);
     RecordNames names;
     if (!readParameterLine(dialog, app.settingsPath, app.generation) ||
@@ -59,13 +53,13 @@ void onInitDialog(HWND dialog) {
         return;
     }
     app.generation.dialogOutcome = 0;
-    fillList(dialog, kIds.screenSizeList, names.screenSizes);
-    SendDlgItemMessage(dialog, kIds.screenSizeList, CB_SETCURSEL,
+    fillList(dialog, dmat::ScreenSizeList, names.screenSizes);
+    SendDlgItemMessage(dialog, dmat::ScreenSizeList, CB_SETCURSEL,
                        static_cast<WPARAM>(app.generation.screenSizeIndex), 0);
-    showSharedControls(dialog, kIds);
-    SetDlgItemInt(dialog, kStereoBaseBox, static_cast<UINT>(app.generation.textureStereoBase),
+    showSharedControls(dialog, dmat::kShared);
+    SetDlgItemInt(dialog, dmat::StereoBaseBox, static_cast<UINT>(app.generation.textureStereoBase),
                   TRUE);
-    SetDlgItemInt(dialog, kAdjustBox, static_cast<UINT>(app.generation.textureAdjust), TRUE);
+    SetDlgItemInt(dialog, dmat::AdjustBox, static_cast<UINT>(app.generation.textureAdjust), TRUE);
 }
 
 void repaintPreviewBackground() {
@@ -76,7 +70,7 @@ void repaintPreviewBackground() {
 void onPaint(HWND dialog) {
     if (!app.textureDib) return;
     repaintPreviewBackground();
-    SendMessage(dialog, WM_COMMAND, kShowTexture, 0);
+    SendMessage(dialog, WM_COMMAND, dmat::ShowTexture, 0);
 }
 
 void showSigned(HWND dialog, int id, int value) {
@@ -87,10 +81,10 @@ void showTexture(HWND dialog) {
     if (!app.textureDib || !dibCoversRows(*app.textureDib)) return;
     const PackedDib& texture = *app.textureDib;
     const int width = dibWidth(texture), height = dibHeight(texture);
-    SetDlgItemText(dialog, kFileNameText, textureFileName.data());
-    showSigned(dialog, kWidthText, width);
-    showSigned(dialog, kHeightText, height);
-    showSigned(dialog, kColorsText, dibBitCount(texture) == 4 ? 16 : 256);
+    SetDlgItemText(dialog, dmat::FileNameText, textureFileName.data());
+    showSigned(dialog, dmat::WidthText, width);
+    showSigned(dialog, dmat::HeightText, height);
+    showSigned(dialog, dmat::ColorsText, dibBitCount(texture) == 4 ? 16 : 256);
 
     HDC dc = GetDC(previewWindow);
     RECT area;
@@ -110,8 +104,8 @@ void showTexture(HWND dialog) {
 
 void clearTexture(HWND dialog) {
     repaintPreviewBackground();
-    SetDlgItemText(dialog, kFileNameText, "");
-    for (int id : {kWidthText, kHeightText, kColorsText}) showSigned(dialog, id, 0);
+    SetDlgItemText(dialog, dmat::FileNameText, "");
+    for (int id : {dmat::WidthText, dmat::HeightText, dmat::ColorsText}) showSigned(dialog, id, 0);
 }
 
 // A file that is no BMP we read, or one with a core header, leaves no
@@ -127,13 +121,13 @@ void chooseTexture(HWND dialog) {
     if (refusal) {
         MessageBox(dialog, refusal, textureFileName.data(), MB_ICONEXCLAMATION);
         app.textureDib.reset();
-        SendMessage(dialog, WM_COMMAND, kClearTexture, 0);
+        SendMessage(dialog, WM_COMMAND, dmat::ClearTexture, 0);
         return;
     }
     repaintPreviewBackground();
-    SendMessage(dialog, WM_COMMAND, kShowTexture, 0);
+    SendMessage(dialog, WM_COMMAND, dmat::ShowTexture, 0);
     app.generation.textureStereoBase = proposeTextureStereoBase(dibWidth(*app.textureDib));
-    showSigned(dialog, kStereoBaseBox, app.generation.textureStereoBase);
+    showSigned(dialog, dmat::StereoBaseBox, app.generation.textureStereoBase);
 }
 
 std::int16_t boxNumber(HWND dialog, int id) {
@@ -152,16 +146,16 @@ void endDialog(HWND dialog, int outcome) {
 }
 
 void onCommand(HWND dialog, int id, WORD code) {
-    if (onSharedControl(dialog, kIds, id, code)) return;
+    if (onSharedControl(dialog, dmat::kShared, id, code)) return;
     switch (id) {
-        case kStereoBaseBox: app.generation.textureStereoBase = boxNumber(dialog, id); break;
-        case kAdjustBox: app.generation.textureAdjust = boxNumber(dialog, id); break;
-        case kShowTexture: showTexture(dialog); break;
-        case kClearTexture: clearTexture(dialog); break;
-        case kChooseButton: chooseTexture(dialog); break;
-        case kExecute:
+        case dmat::StereoBaseBox: app.generation.textureStereoBase = boxNumber(dialog, id); break;
+        case dmat::AdjustBox: app.generation.textureAdjust = boxNumber(dialog, id); break;
+        case dmat::ShowTexture: showTexture(dialog); break;
+        case dmat::ClearTexture: clearTexture(dialog); break;
+        case dmat::ChooseButton: chooseTexture(dialog); break;
+        case dmat::ExecuteButton:
         case IDOK: endDialog(dialog, 1); break;
-        case kCancel:
+        case dmat::CancelButton:
         case IDCANCEL: endDialog(dialog, 0); break;
         default: break;
     }

@@ -3,17 +3,18 @@
 // the refusals and what executing leaves in the settings file.
 #include "settings/dmat_dialog.h"
 
+#include "resources/dialog_ids.h"
 #include "settings/stereogram_dialog_fixture.h"
 
 namespace {
 
 using platform_testing::FileChooserCall;
 
-constexpr WPARAM kTextureCommand = 30;
-
 class DmatTest : public StereogramDialogTest {
   protected:
-    void inDmat(const std::function<void(HWND)>& act) { inDialog(kTextureCommand, "Dmat", act); }
+    void inDmat(const std::function<void(HWND)>& act) {
+        inDialog(CmdTextureStereogram, "Dmat", act);
+    }
     // The chooser answers with `path` (or Cancel) and records how it was asked.
     void answerChooserWith(std::optional<std::string> path) {
         platform_testing::setFileChooserResponder([this, path](const FileChooserCall& call) {
@@ -32,9 +33,9 @@ TEST_F(DmatTest, AChosenTextureIsShownWithItsSizeColoursAndProposedBase) {
         useTestSettings();
         answerChooserWith(texturePath("fabric.bmp"));
         inDmat([&](HWND dialog) {
-            EXPECT_EQ(text(dialog, 505), "0");
-            EXPECT_EQ(text(dialog, 509), "1");  // textureAdjust starts at 1
-            press(dialog, 508);
+            EXPECT_EQ(text(dialog, dmat::WidthText), "0");
+            EXPECT_EQ(text(dialog, dmat::AdjustBox), "1");  // textureAdjust starts at 1
+            press(dialog, dmat::ChooseButton);
             ASSERT_EQ(calls.size(), 1u);
             EXPECT_FALSE(calls[0].save);
             EXPECT_EQ(calls[0].title, "テクスチャーファイルを開く");
@@ -43,27 +44,27 @@ TEST_F(DmatTest, AChosenTextureIsShownWithItsSizeColoursAndProposedBase) {
             EXPECT_EQ(calls[0].filters[0].first, "Bitmap Files (*.BMP)");
             EXPECT_EQ(calls[0].filters[0].second, "*.bmp");
             EXPECT_EQ(calls[0].filterIndex, 0);
-            EXPECT_EQ(text(dialog, 504), texturePath("fabric.bmp"));
-            EXPECT_EQ(text(dialog, 505), "64");
-            EXPECT_EQ(text(dialog, 506), "64");
-            EXPECT_EQ(text(dialog, 510), "16");
-            EXPECT_EQ(text(dialog, 507), "64");  // 80 - 64 is nearer than 128 - 80
+            EXPECT_EQ(text(dialog, dmat::FileNameText), texturePath("fabric.bmp"));
+            EXPECT_EQ(text(dialog, dmat::WidthText), "64");
+            EXPECT_EQ(text(dialog, dmat::HeightText), "64");
+            EXPECT_EQ(text(dialog, dmat::ColorsText), "16");
+            EXPECT_EQ(text(dialog, dmat::StereoBaseBox), "64");  // 80 - 64 is nearer than 128 - 80
             EXPECT_EQ(app.generation.textureStereoBase, 64);
 
             // The preview shows the tile at its own size: its top-left pixel.
             platform_testing::settle();
             int width = 0;
-            const auto shown = platform_testing::windowPixels(item(dialog, 511), &width);
+            const auto shown = platform_testing::windowPixels(item(dialog, dmat::Preview), &width);
             ASSERT_GE(width, 64);
             const PackedDib& t = *app.textureDib;
             const std::uint8_t* top = dibBits(t) + 63 * dibRowBytes(64, 4);
             const std::uint8_t* entry = dibColorTable(t) + 4 * (top[0] >> 4);
             EXPECT_EQ(shown[0], std::uint32_t(entry[2] << 16 | entry[1] << 8 | entry[0]));
 
-            SetDlgItemText(dialog, 507, "90");
-            SetDlgItemText(dialog, 509, "-3");
-            press(dialog, 500 + 2);  // 交差法
-            press(dialog, 512);
+            SetDlgItemText(dialog, dmat::StereoBaseBox, "90");
+            SetDlgItemText(dialog, dmat::AdjustBox, "-3");
+            press(dialog, dmat::CrossButton);  // 交差法
+            press(dialog, dmat::ExecuteButton);
         });
         EXPECT_EQ(app.generation.dialogOutcome, 1);
         EXPECT_EQ(app.generation.textureStereoBase, 90);
@@ -76,14 +77,14 @@ TEST_F(DmatTest, AChosenTextureIsShownWithItsSizeColoursAndProposedBase) {
         answerChooserWith(std::nullopt);
         inDmat([&](HWND dialog) {
             platform_testing::settle();
-            EXPECT_EQ(text(dialog, 505), "64");
-            EXPECT_EQ(text(dialog, 504), texturePath("fabric.bmp"));
-            EXPECT_EQ(text(dialog, 507), "90");
-            EXPECT_TRUE(IsDlgButtonChecked(dialog, 502));
-            press(dialog, 508);  // cancelled: the texture stays
+            EXPECT_EQ(text(dialog, dmat::WidthText), "64");
+            EXPECT_EQ(text(dialog, dmat::FileNameText), texturePath("fabric.bmp"));
+            EXPECT_EQ(text(dialog, dmat::StereoBaseBox), "90");
+            EXPECT_TRUE(IsDlgButtonChecked(dialog, dmat::CrossButton));
+            press(dialog, dmat::ChooseButton);  // cancelled: the texture stays
             EXPECT_NE(app.textureDib, nullptr);
-            EXPECT_EQ(text(dialog, 505), "64");
-            press(dialog, 513);
+            EXPECT_EQ(text(dialog, dmat::WidthText), "64");
+            press(dialog, dmat::CancelButton);
         });
         EXPECT_EQ(app.generation.dialogOutcome, 0);
     }});
@@ -122,20 +123,21 @@ TEST_F(DmatTest, FilesThatAreNoWindowsBmpLeaveNoTexture) {
         for (const Case& c : cases) {
             inDmat([&](HWND dialog) {
                 answerChooserWith(texturePath("stone.bmp"));
-                press(dialog, 508);
+                press(dialog, dmat::ChooseButton);
                 ASSERT_NE(app.textureDib, nullptr);
-                EXPECT_EQ(text(dialog, 506), "128");
+                EXPECT_EQ(text(dialog, dmat::HeightText), "128");
                 answerChooserWith(c.path);
                 messages.clear();
-                press(dialog, 508);
+                press(dialog, dmat::ChooseButton);
                 EXPECT_EQ(app.textureDib, nullptr) << c.path;
                 ASSERT_EQ(messages.size(), 1u);
                 EXPECT_EQ(messages[0].text, c.message);
                 EXPECT_EQ(messages[0].caption, c.path);
                 EXPECT_EQ(messages[0].flags, MB_ICONEXCLAMATION);
-                EXPECT_EQ(text(dialog, 504), "");
-                for (int id : {505, 506, 510}) EXPECT_EQ(text(dialog, id), "0") << id;
-                press(dialog, 512);
+                EXPECT_EQ(text(dialog, dmat::FileNameText), "");
+                for (int id : {dmat::WidthText, dmat::HeightText, dmat::ColorsText})
+                    EXPECT_EQ(text(dialog, id), "0") << id;
+                press(dialog, dmat::ExecuteButton);
             });
             // Executing without a texture writes the line and makes nothing.
             EXPECT_EQ(app.generation.dialogOutcome, 1);

@@ -22,6 +22,7 @@
 #include "engine/depth_rendering.h"
 #include "picture/depth_picture.h"
 #include "picture/picture_test_support.h"
+#include "resources/dialog_ids.h"
 #include "settings/stereogram_dialog_fixture.h"
 
 namespace {
@@ -31,9 +32,6 @@ namespace fs = std::filesystem;
 
 constexpr char kCannotOpen[] = "ファイルがオープンできません。";
 constexpr char kWrongFormat[] = "ファイル形式が違います。";
-constexpr WPARAM kFilterCommand = 22, kStereogramView = 23, kDepthView = 24, kEditorCommand = 27,
-                 kTextureCommand = 30, kOpenCommand = 11, kSaveBmpCommand = 12,
-                 kSaveWmfCommand = 13;
 
 // Every file the process writes is cut off at `bytes`, as a full disk cuts
 // it: a write past that size fails (SIGXFSZ is ignored, so it fails with
@@ -168,7 +166,7 @@ class FaultTest : public StereogramDialogTest {
         return false;
     }
 
-    // Menu command 11, 12 or 13 with the file chooser answered by path and
+    // A file command of the menu with the file chooser answered by path and
     // the overwrite question by OK.
     void fileCommand(WPARAM id, const std::string& path) {
         pt::setFileChooserResponder([path](const pt::FileChooserCall&) { return path; });
@@ -176,7 +174,8 @@ class FaultTest : public StereogramDialogTest {
         pt::setFileChooserResponder({});
     }
     void makeFilterStereogram() {
-        inDialog(kFilterCommand, "Dmake", [](HWND dialog) { press(dialog, 119); });
+        inDialog(CmdFilterStereogram, "Dmake",
+                 [](HWND dialog) { press(dialog, dmake::ExecuteButton); });
     }
 
     rlim_t diskSpace = kSettingsDiskSpace;
@@ -196,16 +195,16 @@ struct Writer {
 // Every button that writes the settings file. The record changes work on
 // what the editor shows when it opens: palette "rgb" and filter "bands".
 const Writer kWriters[] = {
-    {"Dmake 実行", kFilterCommand, "Dmake", 119, true},
-    {"Dmake 色変更", kFilterCommand, "Dmake", 121, true},
-    {"Dmat 実行", kTextureCommand, "Dmat", 512, true},
-    {"Dconf パレット追加", kEditorCommand, "Dconf", 349, false},
-    {"Dconf パレット上書き", kEditorCommand, "Dconf", 350, false},
-    {"Dconf パレット削除", kEditorCommand, "Dconf", 351, false},
-    {"Dconf フィルター追加", kEditorCommand, "Dconf", 365, false},
-    {"Dconf フィルター上書き", kEditorCommand, "Dconf", 366, false},
-    {"Dconf フィルター削除", kEditorCommand, "Dconf", 367, false},
-    {"Dconf 終了", kEditorCommand, "Dconf", 376, true},
+    {"Dmake 実行", CmdFilterStereogram, "Dmake", dmake::ExecuteButton, true},
+    {"Dmake 色変更", CmdFilterStereogram, "Dmake", dmake::ColorChangeButton, true},
+    {"Dmat 実行", CmdTextureStereogram, "Dmat", dmat::ExecuteButton, true},
+    {"Dconf パレット追加", CmdEditSettingsFile, "Dconf", dconf::AddPaletteButton, false},
+    {"Dconf パレット上書き", CmdEditSettingsFile, "Dconf", dconf::OverwritePaletteButton, false},
+    {"Dconf パレット削除", CmdEditSettingsFile, "Dconf", dconf::DeletePaletteButton, false},
+    {"Dconf フィルター追加", CmdEditSettingsFile, "Dconf", dconf::AddFilterButton, false},
+    {"Dconf フィルター上書き", CmdEditSettingsFile, "Dconf", dconf::OverwriteFilterButton, false},
+    {"Dconf フィルター削除", CmdEditSettingsFile, "Dconf", dconf::DeleteFilterButton, false},
+    {"Dconf 終了", CmdEditSettingsFile, "Dconf", dconf::CloseButton, true},
 };
 
 class SettingsWriterTest : public FaultTest {
@@ -235,7 +234,7 @@ class SettingsWriterTest : public FaultTest {
                 EXPECT_TRUE(errors().empty());
                 EXPECT_NE(fileBytes(), content);
                 app.stereogramDib.reset();
-                command(kDepthView);
+                command(ViewDepthPicture);
             }
         }});
     }
@@ -273,22 +272,24 @@ struct Vanishing {
 
 // Each control opens the file again after the dialog read it when it opened.
 const Vanishing kVanishings[] = {
-    {"Dmake 画面の大きさ", kFilterCommand, "Dmake", 101, true, false},
-    {"Dmake フィルター", kFilterCommand, "Dmake", 107, true, false},
-    {"Dmake 最初の設定に戻す", kFilterCommand, "Dmake", 212, false, false},
-    {"Dmake 実行", kFilterCommand, "Dmake", 119, false, false},
-    {"Dmake 色変更", kFilterCommand, "Dmake", 121, false, false},
-    {"Dmat 画面の大きさ", kTextureCommand, "Dmat", 500, true, false},
-    {"Dmat 実行", kTextureCommand, "Dmat", 512, false, false},
-    {"Dconf パレット", kEditorCommand, "Dconf", 300, true, false},
-    {"Dconf フィルター", kEditorCommand, "Dconf", 352, true, false},
-    {"Dconf パレット追加", kEditorCommand, "Dconf", 349, false, true},
-    {"Dconf パレット上書き", kEditorCommand, "Dconf", 350, false, true},
-    {"Dconf パレット削除", kEditorCommand, "Dconf", 351, false, true},
-    {"Dconf フィルター追加", kEditorCommand, "Dconf", 365, false, true},
-    {"Dconf フィルター上書き", kEditorCommand, "Dconf", 366, false, true},
-    {"Dconf フィルター削除", kEditorCommand, "Dconf", 367, false, true},
-    {"Dconf 終了", kEditorCommand, "Dconf", 376, false, false},
+    {"Dmake 画面の大きさ", CmdFilterStereogram, "Dmake", dmake::ScreenSizeList, true, false},
+    {"Dmake フィルター", CmdFilterStereogram, "Dmake", dmake::FilterList, true, false},
+    {"Dmake 最初の設定に戻す", CmdFilterStereogram, "Dmake", dmake::ResetButton, false, false},
+    {"Dmake 実行", CmdFilterStereogram, "Dmake", dmake::ExecuteButton, false, false},
+    {"Dmake 色変更", CmdFilterStereogram, "Dmake", dmake::ColorChangeButton, false, false},
+    {"Dmat 画面の大きさ", CmdTextureStereogram, "Dmat", dmat::ScreenSizeList, true, false},
+    {"Dmat 実行", CmdTextureStereogram, "Dmat", dmat::ExecuteButton, false, false},
+    {"Dconf パレット", CmdEditSettingsFile, "Dconf", dconf::PaletteList, true, false},
+    {"Dconf フィルター", CmdEditSettingsFile, "Dconf", dconf::FilterList, true, false},
+    {"Dconf パレット追加", CmdEditSettingsFile, "Dconf", dconf::AddPaletteButton, false, true},
+    {"Dconf パレット上書き", CmdEditSettingsFile, "Dconf", dconf::OverwritePaletteButton, false,
+     true},
+    {"Dconf パレット削除", CmdEditSettingsFile, "Dconf", dconf::DeletePaletteButton, false, true},
+    {"Dconf フィルター追加", CmdEditSettingsFile, "Dconf", dconf::AddFilterButton, false, true},
+    {"Dconf フィルター上書き", CmdEditSettingsFile, "Dconf", dconf::OverwriteFilterButton, false,
+     true},
+    {"Dconf フィルター削除", CmdEditSettingsFile, "Dconf", dconf::DeleteFilterButton, false, true},
+    {"Dconf 終了", CmdEditSettingsFile, "Dconf", dconf::CloseButton, false, false},
 };
 
 // The file is reported, nothing is made, and no writer brings back a file
@@ -316,7 +317,7 @@ TEST_F(FaultTest, ASettingsFileGoneInTheMiddleOfACommandIsReportedAndNotRecreate
             });
             expectOneError(kCannotOpen, settings);
             EXPECT_TRUE(folderContents().empty());
-            if (v.command != kEditorCommand) {
+            if (v.command != CmdEditSettingsFile) {
                 EXPECT_EQ(app.generation.dialogOutcome, 0);
             }
             EXPECT_EQ(app.stereogramDib, nullptr);
@@ -345,11 +346,11 @@ TEST_F(FaultTest, WithoutATextureFolderTheChooserOpensAndAPathIntoItLeavesNoText
             calls.push_back(call);
             return std::optional<std::string>("texture/tile.bmp");
         });
-        inDialog(kTextureCommand, "Dmat", [&](HWND dialog) {
-            press(dialog, 508);
-            EXPECT_EQ(text(dialog, 504), "");
-            EXPECT_EQ(text(dialog, 505), "0");
-            press(dialog, 512);
+        inDialog(CmdTextureStereogram, "Dmat", [&](HWND dialog) {
+            press(dialog, dmat::ChooseButton);
+            EXPECT_EQ(text(dialog, dmat::FileNameText), "");
+            EXPECT_EQ(text(dialog, dmat::WidthText), "0");
+            press(dialog, dmat::ExecuteButton);
         });
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].directory, "texture");
@@ -416,14 +417,15 @@ TEST_F(PictureSaveTest, BmpSavesOfBothViewsReportAFullDiskOrAReadOnlyFileAndKeep
         drawBlock(app.basePicture, 40, 30, 300, 200, levelColor(7));
         makeFilterStereogram();
         ASSERT_NE(app.stereogramDib, nullptr);
-        for (WPARAM view : {kDepthView, kStereogramView}) {
+        for (ViewMode view : {ViewDepthPicture, ViewStereogram}) {
             for (Fault fault : {Fault::FullDisk, Fault::ReadOnly}) {
                 SCOPED_TRACE(testing::Message() << "view " << view << " fault " << int(fault));
                 command(view);
-                saveOver(kSaveBmpCommand, target("old.bmp"), fault);
+                saveOver(CmdSaveBmp, target("old.bmp"), fault);
                 const DibPtr saved = readBmpFile(target("old.bmp"));
                 ASSERT_NE(saved, nullptr);
-                EXPECT_EQ(dibWidth(*saved), view == kDepthView ? app.pictureClientWidth : 200);
+                EXPECT_EQ(dibWidth(*saved),
+                          view == ViewDepthPicture ? app.pictureClientWidth : 200);
             }
         }
     }});
@@ -435,16 +437,16 @@ TEST_F(PictureSaveTest, WmfSavesReportAFullDiskOrAReadOnlyFileAndKeepTheOldFile)
     run({[&] {
         useTestSettings();
         drawBlock(app.basePicture, 40, 30, 300, 200, levelColor(7));
-        fileCommand(kSaveWmfCommand, target("measure.wmf"));
+        fileCommand(CmdSaveWmf, target("measure.wmf"));
         const std::size_t size = fs::file_size(target("measure.wmf"));
         fs::remove(target("measure.wmf"));
         diskSpace = size - 11;
         for (Fault fault : {Fault::FullDisk, Fault::ReadOnly}) {
             SCOPED_TRACE(int(fault));
-            saveOver(kSaveWmfCommand, target("old.wmf"), fault);
+            saveOver(CmdSaveWmf, target("old.wmf"), fault);
         }
         diskSpace = 16;
-        saveOver(kSaveWmfCommand, target("old.wmf"), Fault::FullDisk);
+        saveOver(CmdSaveWmf, target("old.wmf"), Fault::FullDisk);
     }});
 }
 
@@ -461,13 +463,13 @@ TEST_F(PictureSaveTest, OpeningAWmfMakesNoScratchFile) {
     run({[&] {
         useTestSettings();
         drawBlock(app.basePicture, 40, 30, 300, 200, levelColor(7));
-        fileCommand(kSaveWmfCommand, target("picture.wmf"));
+        fileCommand(CmdSaveWmf, target("picture.wmf"));
         drawBlock(app.basePicture, 0, 0, 640, 480, levelColor(2));
         const DibPtr before = renderedPicture();
         messages.clear();
         {
             FullDisk full(16);
-            fileCommand(kOpenCommand, target("picture.wmf"));
+            fileCommand(CmdOpenPicture, target("picture.wmf"));
         }
         EXPECT_TRUE(errors().empty());
         EXPECT_FALSE(sameBytes(*renderedPicture(), *before));
@@ -489,7 +491,7 @@ TEST_F(PictureSaveTest, ADepthBitmapThatCannotBeMadeIsReported) {
         drawBlock(app.basePicture, 40, 30, 300, 200, levelColor(7));
         app.pictureClientHeight = 0;
         messages.clear();
-        fileCommand(kSaveBmpCommand, target("depth.bmp"));
+        fileCommand(CmdSaveBmp, target("depth.bmp"));
         expectOneError("３Ｄ用のメモリが確保できません。", "VEXOLW for Windows");
         EXPECT_FALSE(fs::exists(target("depth.bmp")));
     }});
@@ -506,7 +508,7 @@ TEST_F(PictureSaveTest, ASavedPictureReachesEveryLinkOfTheFile) {
             const std::string path = target(name), other = target("other name");
             writeFileBytes(path, kOldPicture);
             ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
-            fileCommand(fs::path(name).extension() == ".bmp" ? kSaveBmpCommand : kSaveWmfCommand,
+            fileCommand(fs::path(name).extension() == ".bmp" ? CmdSaveBmp : CmdSaveWmf,
                         path);
             EXPECT_TRUE(errors().empty());
             EXPECT_NE(readFileBytes(path), kOldPicture);

@@ -15,25 +15,25 @@ using platform_testing::settle;
 TEST_F(ProgramTest, ViewCommandsSetTitleChecksAndTheGreyedWmfSave) {
     run({[] {
         EXPECT_EQ(title(), "Vexolt for Window(原画画面)");
-        EXPECT_TRUE(checked(24));
-        EXPECT_FALSE(checked(23));
-        EXPECT_FALSE(greyed(13));
+        EXPECT_TRUE(checked(ViewDepthPicture));
+        EXPECT_FALSE(checked(ViewStereogram));
+        EXPECT_FALSE(greyed(CmdSaveWmf));
 
-        command(23);
+        command(ViewStereogram);
         EXPECT_EQ(app.viewMode, ViewStereogram);
         EXPECT_EQ(title(), "Vexolt for Windows(３Ｄ画面)");
-        EXPECT_TRUE(checked(23));
-        EXPECT_FALSE(checked(24));
-        EXPECT_TRUE(greyed(13));
-        EXPECT_FALSE(greyed(12));
-        EXPECT_FALSE(platform_testing::chooseMenuItem(app.mainWindow, 13));
+        EXPECT_TRUE(checked(ViewStereogram));
+        EXPECT_FALSE(checked(ViewDepthPicture));
+        EXPECT_TRUE(greyed(CmdSaveWmf));
+        EXPECT_FALSE(greyed(CmdSaveBmp));
+        EXPECT_FALSE(platform_testing::chooseMenuItem(app.mainWindow, CmdSaveWmf));
 
-        command(24);
+        command(ViewDepthPicture);
         EXPECT_EQ(app.viewMode, ViewDepthPicture);
         EXPECT_EQ(title(), "Vexolt for Windows(原画画面)");
-        EXPECT_TRUE(checked(24));
-        EXPECT_FALSE(checked(23));
-        EXPECT_FALSE(greyed(13));
+        EXPECT_TRUE(checked(ViewDepthPicture));
+        EXPECT_FALSE(checked(ViewStereogram));
+        EXPECT_FALSE(greyed(CmdSaveWmf));
     }});
 }
 
@@ -103,8 +103,8 @@ TEST_P(DisplayTest, WarnsGreysAnimationAndSwapsGreysOnlyAtFourBits) {
             EXPECT_EQ(boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
             EXPECT_EQ(boxes()[0].owner, app.mainWindow);
         }
-        EXPECT_EQ(greyed(123), c.greysAnimation);
-        EXPECT_FALSE(greyed(126));
+        EXPECT_EQ(greyed(CmdPaletteAnimation), c.greysAnimation);
+        EXPECT_FALSE(greyed(CmdFullScreen));
         COLORREF gray = RGB(128, 128, 128), lightGray = RGB(192, 192, 192);
         EXPECT_EQ(app.depthColors[7], c.swapsGreys ? lightGray : gray);
         EXPECT_EQ(app.depthColors[8], c.swapsGreys ? gray : lightGray);
@@ -130,7 +130,7 @@ TEST_F(ProgramTest, CtrlSStopsTheAnimationAndShowsThePaletteNumber) {
 
              app.animationRunning = 1;
              app.rotationPhase = 37;
-             command(130);
+             command(CmdShowPaletteNumber);
              ASSERT_EQ(boxes().size(), 2u);
              EXPECT_EQ(boxes()[1].text, "plcnt= 37 ");
              EXPECT_EQ(app.animationRunning, 0);
@@ -167,10 +167,10 @@ TEST_F(ProgramTest, SizeGivesTheStripTwoTwentySecondsAndThePictureWindowTheRest)
 
 TEST_F(ProgramTest, PictureWindowIgnoresIdsThatAreNotItsCommands) {
     run({[] {
-        command(23);  // a stray PicNew would switch back to the depth picture
+        command(ViewStereogram);  // a stray PicNew would switch back to the depth picture
         std::vector<std::uint32_t> before = platform_testing::windowPixels(app.pictureWindow);
-        for (WPARAM id : {WPARAM(207), WPARAM(208), WPARAM(199), WPARAM(211), WPARAM(0), WPARAM(24),
-                          WPARAM(65535)}) {
+        for (WPARAM id : {WPARAM(207), WPARAM(208), WPARAM(199), WPARAM(211), WPARAM(0),
+                          WPARAM(ViewDepthPicture), WPARAM(65535)}) {
             SendMessage(app.pictureWindow, WM_COMMAND, id, 0);
             settle();
             EXPECT_EQ(app.viewMode, ViewStereogram) << id;
@@ -185,7 +185,7 @@ TEST_F(ProgramTest, MoveAndResizeAfterAFreehandStrokeOnlyStopTheAnimation) {
     run({[] {
         app.lastKind = ToolFreehand;
         app.currentTool = ToolFreehand;
-        for (WPARAM id : {WPARAM(21), WPARAM(28)}) {
+        for (WPARAM id : {CmdMoveShape, CmdResizeShape}) {
             app.animationRunning = 1;
             command(id);
             EXPECT_EQ(app.animationRunning, 0) << id;
@@ -274,7 +274,7 @@ TEST_F(ProgramTest, ExitClosesBothWindowsAndEndsTheLoopWithZero) {
     bool ranOn = false;
     int result = run({[] {
                           HWND main = app.mainWindow, picture = app.pictureWindow;
-                          command(14);
+                          command(CmdExit);
                           EXPECT_FALSE(IsWindow(main));
                           EXPECT_FALSE(IsWindow(picture));
                       },

@@ -12,6 +12,7 @@
 #include "app/win_main.h"
 #include "platform/gdi/surface.h"
 #include "platform/testing.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 
 class ProgramTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The version dialog and the full-screen view, driven as the user would.
 #include "app/center_dialog.h"
 #include "app/tests/program_fixture.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ std::string textOf(HWND window) {
 
 TEST_F(ProgramTest, VersionDialogIsCentredOverTheMainWindowAndEveryWayOutEndsIt) {
     const std::vector<std::pair<const char*, std::function<void(HWND)>>> waysOut = {
-        {"OK button", [](HWND d) { platform_testing::clickControl(GetDlgItem(d, 410)); }},
+        {"OK button",
+         [](HWND d) { platform_testing::clickControl(GetDlgItem(d, dabout::OkButton)); }},
         {"Enter", [](HWND) { pressKey(VK_RETURN); }},
         {"Escape", [](HWND) { pressKey(VK_ESCAPE); }},
         {"close box", [](HWND d) { SendMessage(d, WM_CLOSE, 0, 0); }},
@@ -29,7 +31,7 @@ TEST_F(ProgramTest, VersionDialogIsCentredOverTheMainWindowAndEveryWayOutEndsIt)
         EXPECT_EQ(name, "Dabout");
         EXPECT_EQ(textOf(dialog), "Vexolt for Windows のバージョン情報");
         char notice[100];
-        GetDlgItemText(dialog, 104, notice, sizeof notice);
+        GetDlgItemText(dialog, dabout::Notice, notice, sizeof notice);
         EXPECT_NE(std::string(notice).find("Vexolt for Linux"), std::string::npos);
         RECT own, parent;
         GetWindowRect(dialog, &own);
@@ -45,7 +47,7 @@ TEST_F(ProgramTest, VersionDialogIsCentredOverTheMainWindowAndEveryWayOutEndsIt)
         for (const auto& [name, action] : waysOut) {
             way = name;
             leave = action;
-            EXPECT_TRUE(platform_testing::chooseMenuItem(app.mainWindow, 125));
+            EXPECT_TRUE(platform_testing::chooseMenuItem(app.mainWindow, CmdAbout));
             settle();
         }
     }});
@@ -54,7 +56,7 @@ TEST_F(ProgramTest, VersionDialogIsCentredOverTheMainWindowAndEveryWayOutEndsIt)
 
 TEST_F(ProgramTest, FullScreenCoversTheScreenWithoutPointerAndACommandOnlyClosesIt) {
     run({[] {
-        command(126);
+        command(CmdFullScreen);
         HWND full = app.fullScreenWindow;
         ASSERT_NE(full, nullptr);
         EXPECT_FALSE(platform_testing::cursorVisibleOver(full));
@@ -64,13 +66,13 @@ TEST_F(ProgramTest, FullScreenCoversTheScreenWithoutPointerAndACommandOnlyCloses
         EXPECT_EQ(app.fullScreenHeight, screen.bottom);
         EXPECT_GT(screen.right, 100);
 
-        command(23);
+        command(ViewStereogram);
         EXPECT_EQ(app.fullScreenWindow, nullptr);
         EXPECT_FALSE(IsWindow(full));
         EXPECT_EQ(app.viewMode, ViewDepthPicture);
         EXPECT_EQ(title(), "Vexolt for Window(原画画面)");
 
-        command(23);  // carried out again once the view is closed
+        command(ViewStereogram);  // carried out again once the view is closed
         EXPECT_EQ(app.viewMode, ViewStereogram);
     }});
 }
@@ -90,7 +92,7 @@ TEST_F(ProgramTest, FullScreenClosesOnKeysAndLeftClickAndClearsItsHandleHoweverD
     HWND full = nullptr;
     for (const auto& [why, closeIt] : closers) {
         steps.push_back([&, why = why, closeIt = closeIt] {
-            command(126);
+            command(CmdFullScreen);
             full = app.fullScreenWindow;
             ASSERT_NE(full, nullptr) << why;
             SetFocus(full);
@@ -115,7 +117,7 @@ TEST_F(ProgramTest, FullScreenClosesOnKeysAndLeftClickAndClearsItsHandleHoweverD
 TEST_F(ProgramTest, FullScreenShowsTheGridStretchedOverTheScreen) {
     run({[] {
         app.showGrid = 1;
-        command(126);
+        command(CmdFullScreen);
         int width = 0, height = 0;
         std::vector<std::uint32_t> pixels =
             platform_testing::windowPixels(app.fullScreenWindow, &width, &height);
