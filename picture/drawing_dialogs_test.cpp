@@ -150,9 +150,9 @@ TEST_F(DrawingDialogsTest, DsakuzuBarsStepRightWithRightAndLeftWithLeft) {
         int lineWidth;
     } const cases[] = {{VK_RIGHT, 1}, {VK_RIGHT, 2}, {VK_LEFT, 1}, {VK_LEFT, 0}, {VK_LEFT, 0}};
     runDialog(
-        26,
+        CmdDrawingSettings,
         [&](HWND d) {
-            pt::focusControl(GetDlgItem(d, kLineWidthBar));
+            pt::focusControl(GetDlgItem(d, dsakuzu::LineWidthBar));
             for (const Case& c : cases) {
                 pt::pressKey(c.key);
                 pt::settle();

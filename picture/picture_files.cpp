@@ -112,8 +112,8 @@ HMETAFILE loadMetafile(HWND window) {
     }
     // The metafile starts with the type word; it is taken in memory, so that
     // no scratch file can be left behind.
-    HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - start),
-                                           bytes.data() + start);
+    HMETAFILE metafile =
+        SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - start), bytes.data() + start);
     // A file that says it is a metafile but is none is refused, and the
     // picture on screen stays, rather than being emptied without a word.
     if (!metafile) report(window, kWrongFormat, fileName());

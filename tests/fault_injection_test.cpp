@@ -508,8 +508,7 @@ TEST_F(PictureSaveTest, ASavedPictureReachesEveryLinkOfTheFile) {
             const std::string path = target(name), other = target("other name");
             writeFileBytes(path, kOldPicture);
             ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
-            fileCommand(fs::path(name).extension() == ".bmp" ? CmdSaveBmp : CmdSaveWmf,
-                        path);
+            fileCommand(fs::path(name).extension() == ".bmp" ? CmdSaveBmp : CmdSaveWmf, path);
             EXPECT_TRUE(errors().empty());
             EXPECT_NE(readFileBytes(path), kOldPicture);
             EXPECT_EQ(readFileBytes(other), readFileBytes(path));

@@ -259,9 +259,7 @@ TEST_F(RenderTool, MetafileThatStopsEarlyNamesTheRecord) {
     });
     const ToolRun run = runTool({"depth", "--depth", "broken.wmf", "--out", "o.bmp"}, dir_);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "vexolw-render: broken.wmf: not an accepted depth picture: playback "
-              "stopped at record 5\n");
+    EXPECT_EQ(run.err, "vexolw-render: broken.wmf: playback stopped at record 5\n");
     EXPECT_FALSE(fs::exists(dir_ / "o.bmp"));
 }
 
