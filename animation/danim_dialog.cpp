@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "animation/palette_animation.h"
-#include "app/app_state.h"
 #include "platform/user.h"
+#include "program/app_state.h"
 #include "resources/dialog_ids.h"
 
 namespace {

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "animation/danim_dialog.h"
-#include "app/app_state.h"
-#include "app/dialog_commands.h"
 #include "platform/user.h"
+#include "program/app_state.h"
 #include "resources/command_ids.h"
 #include "settings/palettes.h"
 

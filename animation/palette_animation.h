@@ -12,6 +12,11 @@
 // steps; from 100 on each tick takes one step and the interval grows.
 void applyRotationSpeed();
 
+// The main window's command: refuses while there is nothing to animate,
+// otherwise runs the Danim dialog and starts or stops the animation as it
+// asked.
+void runPaletteAnimationCommand(HWND mainWindow);
+
 // Starts the animation of a stereogram just made, at the filter record's
 // speed (not 0). False when the timer could not be set; the message has
 // been shown and the animation is stopped.

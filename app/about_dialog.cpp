@@ -1,7 +1,7 @@
 #include "app/about_dialog.h"
 
-#include "app/center_dialog.h"
 #include "platform/user.h"
+#include "program/center_dialog.h"
 #include "resources/dialog_ids.h"
 
 BOOL aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

@@ -2,9 +2,10 @@
 // share app.fileDialog: each sets only its own fields, so the others keep
 // what the last chooser left in them (the open chooser thus starts with the
 // last path chosen and the default extension of the last save).
-#include "app/app_state.h"
-#include "app/dialog_commands.h"
+#include "app/file_dialogs.h"
+
 #include "platform/commdlg.h"
+#include "program/app_state.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "app/full_screen_window.h"
 
-#include "app/app_state.h"
 #include "app/main_window.h"
 #include "picture/picture_view.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "program/app_state.h"
 
 namespace {
 

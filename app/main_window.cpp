@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "animation/palette_animation.h"
 #include "app/about_dialog.h"
-#include "app/app_state.h"
-#include "app/dialog_commands.h"
+#include "app/file_dialogs.h"
 #include "app/full_screen_window.h"
 #include "app/tool_strip.h"
 #include "picture/depth_picture.h"
@@ -15,7 +15,9 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "program/app_state.h"
 #include "resources/command_ids.h"
+#include "settings/dialogs/dconf_dialog.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "picture/depth_picture.h"
 #include "picture/drawing_settings_dialogs.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "program/app_state.h"
 #include "resources/command_ids.h"
 #include "settings/shift_jis.h"
 

@@ -10,12 +10,12 @@
 #include <tuple>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/win_main.h"
 #include "picture/depth_picture.h"
 #include "picture/picture_test_support.h"
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "program/app_state.h"
 #include "resources/resources.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // PicAnimateStep: one timer tick's worth of rotation steps.
 #include "animation/palette_animation.h"
-#include "app/app_state.h"
 #include "picture/picture_commands.h"
+#include "program/app_state.h"
 
 void stepPaletteAnimation(HWND) {
     if (!app.stereogramDib) return;

@@ -6,14 +6,16 @@
 #include <new>
 
 #include "animation/palette_animation.h"
-#include "app/app_state.h"
 #include "engine/depth_rendering.h"
 #include "engine/stereogram.h"
 #include "picture/depth_picture.h"
 #include "picture/picture_commands.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "program/app_state.h"
 #include "resources/command_ids.h"
+#include "settings/dialogs/dmake_dialog.h"
+#include "settings/dialogs/dmat_dialog.h"
 #include "settings/dmake_dialog.h"
 #include "settings/dmat_dialog.h"
 #include "settings/palettes.h"

@@ -11,6 +11,7 @@
 #include "picture/picture_test_support.h"
 #include "platform/testing_memory.h"
 #include "resources/dialog_ids.h"
+#include "settings/dialogs/stereogram_dialog_fixture.h"
 #include "settings/stereogram_dialog_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "app/app_state.h"
 #include "platform/types.h"
+#include "program/app_state.h"
 
 // The depth colours for a display of the given colour depth (planes times
 // bits per pixel): level 0 white up to level 15 black, the standard 16-colour

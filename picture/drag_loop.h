@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "app/app_state.h"
 #include "platform/types.h"
+#include "program/app_state.h"
 
 // Runs one whole drag from a press at client pixel (x, y) (the main window's
 // synthetic press carries (0, 0)) and returns when it has ended: the shape is

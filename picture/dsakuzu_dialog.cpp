@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/app_state.h"
 #include "picture/drawing_settings_dialogs.h"
 #include "platform/user.h"
+#include "program/app_state.h"
 #include "resources/dialog_ids.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/center_dialog.h"
 #include "picture/drawing_settings_dialogs.h"
 #include "platform/user.h"
+#include "program/app_state.h"
+#include "program/center_dialog.h"
 #include "resources/dialog_ids.h"
 #include "settings/settings_file.h"
 

@@ -3,8 +3,8 @@
 // (picture_commands.h).
 #pragma once
 
-#include "app/app_state.h"
 #include "platform/types.h"
+#include "program/app_state.h"
 
 // Move and resize start from the outline of the most recent shape at its
 // present place, drawn on `screen` with its current raster operation.

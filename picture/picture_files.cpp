@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "engine/bmp_file.h"
 #include "engine/depth_rendering.h"
 #include "engine/dib.h"
@@ -16,6 +15,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel/whole_file.h"
 #include "platform/user.h"
+#include "program/app_state.h"
 #include "resources/command_ids.h"
 #include "settings/palettes.h"
 

@@ -1,9 +1,9 @@
 #include "picture/picture_view.h"
 
-#include "app/app_state.h"
 #include "engine/dib.h"
 #include "picture/depth_picture.h"
 #include "platform/gdi.h"
+#include "program/app_state.h"
 #include "settings/palettes.h"
 
 namespace {

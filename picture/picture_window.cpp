@@ -1,7 +1,6 @@
 #include "picture/picture_window.h"
 
 #include "animation/palette_animation.h"
-#include "app/app_state.h"
 #include "engine/dib.h"
 #include "picture/depth_picture.h"
 #include "picture/drag_loop.h"
@@ -10,6 +9,7 @@
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "program/app_state.h"
 #include "resources/command_ids.h"
 #include "settings/palettes.h"
 

@@ -3,8 +3,8 @@
 // over the previous one, on the screen and into lastShapePicture.
 #pragma once
 
-#include "app/app_state.h"
 #include "platform/types.h"
+#include "program/app_state.h"
 
 // The pen and brush selected into the screen context and into
 // lastShapePicture while a shape is drawn. Every level of a solid replaces

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
 #include "picture/depth_picture.h"
 #include "picture/picture_commands.h"
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "program/app_state.h"
 #include "resources/dialog_ids.h"
 #include "settings/shift_jis.h"
 

@@ -1,38 +1,21 @@
-// Hooks for tests. The message box responder works in every program (it is
-// part of the window half itself); the rest is the test driver (library
-// vexolt_testing): it runs a program's WinMain in the test process under
+// Everything a test needs of the platform layer. The test driver (library
+// vexolt_testing) runs a program's WinMain in the test process under
 // QT_QPA_PLATFORM=offscreen, gives it input as real window-system events,
-// and answers dialogs and choosers by script.
+// and answers dialogs by script; the hooks of the lower layers it gathers
+// here (message boxes, choosers, WinExec) work in every program.
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/commdlg/choosers.h"
+#include "platform/kernel/programs.h"
 #include "platform/types.h"
 #include "platform/user.h"
+#include "platform/user/message_box.h"
 
 namespace platform_testing {
-
-// ---------------------------------------------------------------------------
-// Message boxes: once recording has started (clearRecordedMessageBoxes,
-// runProgram) every box the program shows is recorded; a responder, when
-// installed, answers in place of the real box.
-
-struct MessageBoxCall {
-    HWND owner;
-    std::string text;
-    std::string caption;
-    UINT flags;
-};
-
-// Called instead of showing a box; its result is the button "pressed".
-// An empty function restores the real boxes.
-using MessageBoxResponder = std::function<int(const MessageBoxCall&)>;
-void setMessageBoxResponder(MessageBoxResponder responder);
-const std::vector<MessageBoxCall>& recordedMessageBoxes();
-void clearRecordedMessageBoxes();
 
 // ---------------------------------------------------------------------------
 // Running a program. Each step runs once the program has nothing left to do
@@ -90,7 +73,7 @@ std::vector<std::string> shownMenuTitles(HWND window, bool atRight = false);
 std::string openMenuTitle();
 
 // ---------------------------------------------------------------------------
-// Dialogs and choosers answered by script.
+// Dialogs answered by script (the choosers: platform/commdlg/choosers.h).
 
 // Called when a dialog has opened (after WM_INITDIALOG), with the dialog and
 // its template's name; it acts on the controls through the API and the input
@@ -98,43 +81,6 @@ std::string openMenuTitle();
 // returns, Escape is pressed for it, and then it is ended with -1.
 using DialogResponder = std::function<void(HWND dialog, const std::string& templateName)>;
 void setDialogResponder(DialogResponder responder);
-
-struct FileChooserCall {
-    bool save;
-    std::string title;
-    std::vector<std::pair<std::string, std::string>> filters;
-    int filterIndex;  // 0-based
-    std::string directory;
-    std::string fileName;
-};
-// The path "typed" by the user, or nothing for Cancel.
-using FileChooserResponder = std::function<std::optional<std::string>(const FileChooserCall&)>;
-void setFileChooserResponder(FileChooserResponder responder);
-
-struct FontChoiceAnswer {
-    std::string face;
-    int weight = 400;
-    bool italic = false, underline = false, strikeOut = false;
-    bool japanese = true;
-    bool fixedPitch = false;
-};
-struct FontChooserCall {
-    std::string face;
-    int weight;
-};
-using FontChooserResponder = std::function<std::optional<FontChoiceAnswer>(const FontChooserCall&)>;
-void setFontChooserResponder(FontChooserResponder responder);
-
-// The responder may change the custom colours; it returns the chosen colour,
-// or nothing for Cancel.
-using ColorChooserResponder =
-    std::function<std::optional<COLORREF>(COLORREF initial, COLORREF custom[16])>;
-void setColorChooserResponder(ColorChooserResponder responder);
-
-// Programs started by WinExec: a launcher, when installed, receives the
-// argument list in place of starting it and answers whether it started.
-using ProgramLauncher = std::function<bool(const std::vector<std::string>& argv)>;
-void setProgramLauncher(ProgramLauncher launcher);
 
 // ---------------------------------------------------------------------------
 // Looking at the program.

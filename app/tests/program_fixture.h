@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/win_main.h"
 #include "platform/gdi/surface.h"
 #include "platform/testing.h"
+#include "program/app_state.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 

@@ -1,6 +1,6 @@
 // The version dialog and the full-screen view, driven as the user would.
-#include "app/center_dialog.h"
 #include "app/tests/program_fixture.h"
+#include "program/center_dialog.h"
 #include "resources/dialog_ids.h"
 
 namespace {

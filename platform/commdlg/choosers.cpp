@@ -1,11 +1,12 @@
 // The file, font and colour choosers: records in and out, the window
 // system's choosers (or the test driver's responders) in between.
+#include "platform/commdlg/choosers.h"
+
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "platform/commdlg.h"
-#include "platform/testing.h"
 #include "platform/user/window_system.h"
 
 namespace {

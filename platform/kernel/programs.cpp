@@ -1,4 +1,6 @@
 // Starting programs without a shell, and the help viewer.
+#include "platform/kernel/programs.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "platform/kernel.h"
-#include "platform/testing.h"
 
 extern char** environ;
 

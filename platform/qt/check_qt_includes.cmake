@@ -1,6 +1,6 @@
 # Fails when a source file outside platform/qt/ includes a Qt header.
 #   cmake -DROOT=<source dir> -P check_qt_includes.cmake
-set(folders app animation bench engine fuzz picture platform resources settings tests tools)
+set(folders app animation bench engine fuzz picture platform program resources settings tests tools)
 set(offenders)
 foreach(folder ${folders})
   file(GLOB_RECURSE files "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")

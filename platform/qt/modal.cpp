@@ -20,7 +20,6 @@
 
 #include "platform/qt/native.h"
 #include "platform/qt/widgets.h"
-#include "platform/user.h"
 
 namespace native {
 namespace {
@@ -237,13 +236,12 @@ int titleBarWidth(const QString& caption) {
     return QFontMetrics(font).horizontalAdvance(caption) + kButtonsWidth;
 }
 
-int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags,
-               const Pump& pump) {
+bool messageBox(HWND owner, const std::string& text, const std::string& caption, bool okCancel,
+                bool exclamation, const Pump& pump) {
     QMessageBox box(topLevelWidget(owner));
     box.setText(qs(text));
     box.setWindowTitle(qs(caption));
-    if ((flags & 0xF0) == MB_ICONEXCLAMATION) box.setIcon(QMessageBox::Warning);
-    bool okCancel = (flags & 0x0F) == MB_OKCANCEL;
+    if (exclamation) box.setIcon(QMessageBox::Warning);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     QPushButton* cancel =
         okCancel ? box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole) : nullptr;
@@ -251,7 +249,7 @@ int messageBox(HWND owner, const std::string& text, const std::string& caption, 
     box.setEscapeButton(cancel ? cancel : ok);
     widenForCaption(box);
     runModal(box, pump);
-    return box.clickedButton() == ok || !cancel ? IDOK : IDCANCEL;
+    return box.clickedButton() == ok || !cancel;
 }
 
 std::optional<std::string> chooseFile(HWND owner, const FileChoice& choice, const Pump& pump) {

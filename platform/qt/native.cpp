@@ -31,7 +31,6 @@
 #include <string>
 
 #include "platform/qt/widgets.h"
-#include "platform/user.h"
 
 namespace native {
 namespace {

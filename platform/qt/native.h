@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/seam_types.h"
 #include "platform/types.h"
-
-struct IconResource;
-struct CursorResource;
 
 namespace native {
 
@@ -161,8 +159,10 @@ void processEvents(int waitMs);
 // Modal windows of the window system, run while pump keeps the program's
 // messages going; each returns when the user has answered.
 using Pump = std::function<void()>;
-int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags,
-               const Pump& pump);
+// A box with OK, or with OK and キャンセル; true when OK was pressed (or
+// the box had no other button).
+bool messageBox(HWND owner, const std::string& text, const std::string& caption, bool okCancel,
+                bool exclamation, const Pump& pump);
 
 struct FileChoice {
     bool save = false;

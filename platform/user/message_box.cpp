@@ -1,7 +1,8 @@
+#include "platform/user/message_box.h"
+
 #include <cstdio>
 #include <utility>
 
-#include "platform/testing.h"
 #include "platform/user/window_system.h"
 
 namespace {
@@ -30,6 +31,10 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
         std::fprintf(stderr, "%s: %s\n", call.caption.c_str(), call.text.c_str());
         return IDOK;
     }
-    return native::messageBox(user::topLevelOf(owner), call.text, call.caption, flags,
-                              &user::runModalTurn);
+    // The low digit of the flags chooses the buttons, the next one the icon.
+    bool okCancel = (flags & 0x0F) == MB_OKCANCEL;
+    bool exclamation = (flags & 0xF0) == MB_ICONEXCLAMATION;
+    bool ok = native::messageBox(user::topLevelOf(owner), call.text, call.caption, okCancel,
+                                 exclamation, &user::runModalTurn);
+    return ok ? IDOK : IDCANCEL;
 }

@@ -7,3 +7,6 @@
 #include "platform/types.h"
 
 BOOL dconfDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The main window's command: runs Dconf modally over it.
+void runDconfDialog(HWND mainWindow);

@@ -1,6 +1,8 @@
 // Input for the test driver, given to Qt as the window system would give
 // it: mouse and keys enter through the top-level QWindow, so that routing,
 // double-click detection and our translation into messages all take part.
+#include "platform/qt/testing/test_input.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -12,8 +14,8 @@
 #include <QTest>
 
 #include "platform/qt/widgets.h"
-#include "platform/testing.h"
 
+namespace native::testing {
 namespace {
 
 struct Target {
@@ -22,9 +24,9 @@ struct Target {
 };
 
 Target targetOf(HWND window, int x, int y) {
-    QWidget* top = native::topLevelWidget(window);
+    QWidget* top = topLevelWidget(window);
     if (!top || !top->windowHandle()) return {};
-    POINT origin = native::clientOrigin(window);
+    POINT origin = clientOrigin(window);
     QPoint global(origin.x + x, origin.y + y);
     return {top->windowHandle(), top->mapFromGlobal(global)};
 }
@@ -64,9 +66,9 @@ Qt::Key qtKey(WORD vk) {
     }
 }
 
-// The widget of the window that has the focus as the program knows it.
-QWidget* focusWidget() {
-    QWidget* w = native::clientWidget(GetFocus());
+// The widget of focus, the window that has the focus as the program knows it.
+QWidget* focusWidget(HWND focus) {
+    QWidget* w = clientWidget(focus);
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
         return combo->lineEdit();
     if (w) return w;
@@ -74,8 +76,8 @@ QWidget* focusWidget() {
     return w ? w : QApplication::activeWindow();
 }
 
-QWindow* focusWindow() {
-    QWidget* w = focusWidget();
+QWindow* focusWindow(HWND focus) {
+    QWidget* w = focusWidget(focus);
     return w ? w->window()->windowHandle() : QGuiApplication::focusWindow();
 }
 
@@ -90,9 +92,7 @@ void typeCharacter(QWidget* w, QChar c) {
 
 }  // namespace
 
-namespace platform_testing {
-
-void mouseMove(HWND window, int x, int y, WPARAM) {
+void mouseMove(HWND window, int x, int y) {
     Target t = targetOf(window, x, y);
     if (t.window) QTest::mouseMove(t.window, t.position);
 }
@@ -117,18 +117,19 @@ void doubleClick(HWND window, int x, int y) {
     if (t.window) QTest::mouseDClick(t.window, Qt::LeftButton, {}, t.position);
 }
 
-void pressKey(WORD virtualKey, WPARAM modifiers) {
-    if (QWindow* w = focusWindow()) QTest::keyClick(w, qtKey(virtualKey), qtModifiers(modifiers));
+void pressKey(HWND focus, WORD virtualKey, WPARAM modifiers) {
+    if (QWindow* w = focusWindow(focus))
+        QTest::keyClick(w, qtKey(virtualKey), qtModifiers(modifiers));
 }
 
-void typeText(const std::string& text) {
-    QWidget* w = focusWidget();
+void typeText(HWND focus, const std::string& text) {
+    QWidget* w = focusWidget(focus);
     if (!w) return;
     for (QChar c : QString::fromStdString(text)) typeCharacter(w, c);
 }
 
-void commitInputMethodText(const std::string& text) {
-    QWidget* w = focusWidget();
+void commitInputMethodText(HWND focus, const std::string& text) {
+    QWidget* w = focusWidget(focus);
     if (!w) return;
     QInputMethodEvent event;
     event.setCommitString(QString::fromStdString(text));
@@ -136,7 +137,7 @@ void commitInputMethodText(const std::string& text) {
 }
 
 void clickControl(HWND control) {
-    QWidget* w = native::clientWidget(control);
+    QWidget* w = clientWidget(control);
     if (!w) return;
     // Check boxes and radio buttons answer on their box at the left.
     bool boxAtLeft = qobject_cast<QAbstractButton*>(w) && !w->inherits("QPushButton");
@@ -145,14 +146,14 @@ void clickControl(HWND control) {
     QTest::mouseClick(w, Qt::LeftButton, {}, where);
 }
 
-void focusControl(HWND control) {
-    SetFocus(control);
+bool hasComboItem(HWND combo, int index) {
+    auto* c = qobject_cast<QComboBox*>(clientWidget(combo));
+    return c && index >= 0 && index < c->count();
 }
 
-void chooseComboItem(HWND combo, int index) {
-    auto* c = qobject_cast<QComboBox*>(native::clientWidget(combo));
-    if (!c || index < 0 || index >= c->count()) return;
-    SetFocus(combo);
+void walkComboTo(HWND combo, int index) {
+    auto* c = qobject_cast<QComboBox*>(clientWidget(combo));
+    if (!c) return;
     // The keyboard walks the closed list one entry per press, as a user's would.
     while (c->currentIndex() != index) {
         int before = c->currentIndex();
@@ -162,7 +163,7 @@ void chooseComboItem(HWND combo, int index) {
 }
 
 void scroll(HWND scrollBar, int code, int position) {
-    auto* bar = qobject_cast<QScrollBar*>(native::clientWidget(scrollBar));
+    auto* bar = qobject_cast<QScrollBar*>(clientWidget(scrollBar));
     if (!bar) return;
     switch (code) {
         case SB_LINELEFT: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
@@ -181,12 +182,8 @@ void scroll(HWND scrollBar, int code, int position) {
     }
 }
 
-bool chooseMenuItem(HWND window, UINT id) {
-    return native::triggerMenuItem(window, id);
-}
-
 std::vector<std::string> shownMenuTitles(HWND window, bool atRight) {
-    auto* bar = qobject_cast<QMenuBar*>(native::menuBarOf(window));
+    auto* bar = qobject_cast<QMenuBar*>(menuBarOf(window));
     if (bar && atRight) bar = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
     std::vector<std::string> titles;
     if (bar)
@@ -200,7 +197,7 @@ std::string openMenuTitle() {
 }
 
 std::string shownText(HWND control) {
-    QWidget* w = native::clientWidget(control);
+    QWidget* w = clientWidget(control);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toStdString();
     if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText().toStdString();
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text().toStdString();
@@ -209,17 +206,17 @@ std::string shownText(HWND control) {
 }
 
 bool shownChecked(HWND control) {
-    auto* b = qobject_cast<QAbstractButton*>(native::clientWidget(control));
+    auto* b = qobject_cast<QAbstractButton*>(clientWidget(control));
     return b && b->isChecked();
 }
 
 int shownScrollPosition(HWND scrollBar) {
-    auto* bar = qobject_cast<QScrollBar*>(native::clientWidget(scrollBar));
+    auto* bar = qobject_cast<QScrollBar*>(clientWidget(scrollBar));
     return bar ? bar->sliderPosition() : -1;
 }
 
 std::vector<std::uint32_t> shownPixels(HWND window, int* width, int* height) {
-    QWidget* w = native::clientWidget(window);
+    QWidget* w = clientWidget(window);
     QImage image = w ? w->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
     if (width) *width = image.width();
     if (height) *height = image.height();
@@ -231,20 +228,20 @@ std::vector<std::uint32_t> shownPixels(HWND window, int* width, int* height) {
     return pixels;
 }
 
-MenuMark shownMenuMark(HWND window, UINT id) {
-    QAction* action = native::menuAction(window, id);
-    if (!action || !action->isCheckable()) return MenuMark::None;
-    return action->isChecked() ? MenuMark::Check : MenuMark::EmptyBox;
+ShownMark shownMenuMark(HWND window, UINT id) {
+    QAction* action = menuAction(window, id);
+    if (!action || !action->isCheckable()) return ShownMark::None;
+    return action->isChecked() ? ShownMark::Check : ShownMark::EmptyBox;
 }
 
 // Without CustomizeWindowHint the window manager decorates the window as it
 // likes, maximise button included.
 bool resizableByUser(HWND window) {
-    QWidget* w = native::topLevelWidget(window);
+    QWidget* w = topLevelWidget(window);
     if (!w) return false;
     Qt::WindowFlags flags = w->windowFlags();
     return !(flags & Qt::CustomizeWindowHint) || (flags & Qt::WindowMaximizeButtonHint) ||
            w->minimumSize() != w->maximumSize();
 }
 
-}  // namespace platform_testing
+}  // namespace native::testing

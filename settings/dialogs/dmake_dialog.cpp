@@ -1,11 +1,11 @@
-#include "settings/dmake_dialog.h"
+#include "settings/dialogs/dmake_dialog.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "app/app_state.h"
-#include "app/center_dialog.h"
 #include "platform/user.h"
+#include "program/app_state.h"
+#include "program/center_dialog.h"
 #include "resources/dialog_ids.h"
 #include "settings/settings_file.h"
 

@@ -1,4 +1,4 @@
-#include "settings/dconf_dialog.h"
+#include "settings/dialogs/dconf_dialog.h"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/center_dialog.h"
-#include "app/dialog_commands.h"
 #include "platform/commdlg.h"
 #include "platform/user.h"
+#include "program/app_state.h"
+#include "program/center_dialog.h"
 #include "resources/dialog_ids.h"
 #include "settings/settings_file.h"
 

@@ -1,9 +1,10 @@
 // Dmake in the running program, opened with the filter command (F) and
 // answered as the user would: its corrections, lists, scroll bar, buttons and
 // what it leaves in the settings file.
-#include "settings/dmake_dialog.h"
+#include "settings/dialogs/dmake_dialog.h"
 
 #include "resources/dialog_ids.h"
+#include "settings/dialogs/stereogram_dialog_fixture.h"
 #include "settings/settings_file.h"
 #include "settings/stereogram_dialog_fixture.h"
 

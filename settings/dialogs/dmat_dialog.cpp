@@ -1,15 +1,16 @@
-#include "settings/dmat_dialog.h"
+#include "settings/dialogs/dmat_dialog.h"
 
 #include <array>
 #include <cstdint>
 
-#include "app/app_state.h"
-#include "app/center_dialog.h"
 #include "engine/bmp_file.h"
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "program/app_state.h"
+#include "program/center_dialog.h"
 #include "resources/dialog_ids.h"
+#include "settings/dialogs/dmake_dialog.h"
 #include "settings/dmake_dialog.h"
 #include "settings/palettes.h"
 #include "settings/settings_file.h"

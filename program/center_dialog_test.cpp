@@ -1,4 +1,4 @@
-#include "app/center_dialog.h"
+#include "program/center_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The test driver: runs a program in steps, answers dialogs, looks at
-// windows. Input itself is given in platform/qt/test_input.cpp.
+// windows. Input itself is given in input.cpp.
 #include <chrono>
 
 #include "platform/testing.h"

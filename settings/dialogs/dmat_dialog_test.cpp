@@ -1,9 +1,10 @@
 // Dmat in the running program, opened with the texture command (T): the
 // texture chooser, what is shown of the texture, the stereo-base proposal,
 // the refusals and what executing leaves in the settings file.
-#include "settings/dmat_dialog.h"
+#include "settings/dialogs/dmat_dialog.h"
 
 #include "resources/dialog_ids.h"
+#include "settings/dialogs/stereogram_dialog_fixture.h"
 #include "settings/stereogram_dialog_fixture.h"
 
 namespace {

@@ -1,0 +1,2 @@
+#include "animation/clock.h"
+#include "program/state.h"

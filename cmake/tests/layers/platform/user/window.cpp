@@ -1,0 +1,2 @@
+#include "platform/qt/native.h"
+#include "platform/types.h"

@@ -1,0 +1,46 @@
+// The native side of the test driver's input (platform/testing): mouse,
+// keys, text and control actions given to Qt as the window system would give
+// them, and what the native widgets show. Positions are client coordinates
+// of window. Keys and text go to the widget of focus, the window that has
+// the focus as the program knows it (or, without one, to Qt's focus).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/qt/seam_types.h"
+#include "platform/types.h"
+
+namespace native::testing {
+
+void mouseMove(HWND window, int x, int y);
+// button: 1 left, 2 right, 3 middle.
+void mouseDown(HWND window, int x, int y, int button);
+void mouseUp(HWND window, int x, int y, int button);
+void click(HWND window, int x, int y, int button);
+void doubleClick(HWND window, int x, int y);
+// modifiers: MK_SHIFT, MK_CONTROL.
+void pressKey(HWND focus, WORD virtualKey, WPARAM modifiers);
+void typeText(HWND focus, const std::string& text);
+void commitInputMethodText(HWND focus, const std::string& text);
+void clickControl(HWND control);
+// Whether index is an entry of the combo box's list.
+bool hasComboItem(HWND combo, int index);
+// Walks the combo box's closed list to that entry with the arrow keys.
+void walkComboTo(HWND combo, int index);
+// code: an SB_ code; position for SB_THUMBTRACK and SB_THUMBPOSITION.
+void scroll(HWND scrollBar, int code, int position);
+std::vector<std::string> shownMenuTitles(HWND window, bool atRight);
+std::string shownText(HWND control);
+bool shownChecked(HWND control);
+int shownScrollPosition(HWND scrollBar);
+// The title of the menu popup that is open, or "".
+std::string openMenuTitle();
+// What Qt draws for the window's client area (0x00RRGGBB rows from the top).
+std::vector<std::uint32_t> shownPixels(HWND window, int* width, int* height);
+enum class ShownMark { None, EmptyBox, Check };
+ShownMark shownMenuMark(HWND window, UINT id);
+bool resizableByUser(HWND window);
+
+}  // namespace native::testing

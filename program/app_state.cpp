@@ -1,0 +1,3 @@
+#include "program/app_state.h"
+
+AppState app;
