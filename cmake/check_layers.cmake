@@ -33,7 +33,7 @@ set(layers
   "platform/user       platform/qt platform/gdi platform/kernel platform"
   "platform/qt/testing platform/qt platform"
   "platform/qt         platform"
-  "platform/gdi        platform"
+  "platform/gdi        platform/kernel platform"
   "platform/kernel     platform"
   "platform")
 

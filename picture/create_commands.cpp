@@ -16,8 +16,8 @@
 #include "resources/command_ids.h"
 #include "settings/dialogs/dmake_dialog.h"
 #include "settings/dialogs/dmat_dialog.h"
-#include "settings/dmake_dialog.h"
-#include "settings/dmat_dialog.h"
+#include "settings/dialogs/dmake_dialog.h"
+#include "settings/dialogs/dmat_dialog.h"
 #include "settings/palettes.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/testing_memory.h"
 #include "resources/dialog_ids.h"
 #include "settings/dialogs/stereogram_dialog_fixture.h"
-#include "settings/stereogram_dialog_fixture.h"
+#include "settings/dialogs/stereogram_dialog_fixture.h"
 
 namespace {
 

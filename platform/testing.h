@@ -46,7 +46,7 @@ void mouseUp(HWND window, int x, int y, int button = 1);
 void click(HWND window, int x, int y, int button = 1);
 void doubleClick(HWND window, int x, int y);
 // The Alt key held, for pressKey (the program's MK_ flags have none).
-constexpr WPARAM altKey = 0x10000;
+constexpr WPARAM altKey = MK_TEST_ALT;
 // A key press and release to whichever widget has the keyboard focus.
 // modifiers: MK_SHIFT, MK_CONTROL, altKey.
 void pressKey(WORD virtualKey, WPARAM modifiers = 0);

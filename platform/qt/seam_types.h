@@ -15,6 +15,8 @@ constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
+// Alt held, in the test driver's key modifiers (the MK_ flags have none).
+constexpr WPARAM MK_TEST_ALT = 0x10000;
 constexpr WPARAM MK_MBUTTON = 0x0010;
 
 // Virtual keys.

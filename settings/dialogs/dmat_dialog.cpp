@@ -11,7 +11,7 @@
 #include "program/center_dialog.h"
 #include "resources/dialog_ids.h"
 #include "settings/dialogs/dmake_dialog.h"
-#include "settings/dmake_dialog.h"
+#include "settings/dialogs/dmake_dialog.h"
 #include "settings/palettes.h"
 #include "settings/settings_file.h"
 

@@ -39,7 +39,7 @@ Qt::KeyboardModifiers qtModifiers(WPARAM modifiers) {
     Qt::KeyboardModifiers m;
     if (modifiers & MK_SHIFT) m |= Qt::ShiftModifier;
     if (modifiers & MK_CONTROL) m |= Qt::ControlModifier;
-    if (modifiers & platform_testing::altKey) m |= Qt::AltModifier;
+    if (modifiers & MK_TEST_ALT) m |= Qt::AltModifier;
     return m;
 }
 

@@ -185,8 +185,8 @@ TEST_F(QtWidgetsTest, TheProgramEndsCleanlyAfterQtDrewAFallbackFace) {
 TEST_F(QtWidgetsTest, MessageBoxIsWideEnoughForItsCaption) {
     const std::string caption = "/home/someone/stereograms/working/folder/vexolw.cfg";
     int width = 0;
-    native::messageBox(nullptr, "ファイルがオープンできません。", caption,
-                       MB_OK | MB_ICONEXCLAMATION, userActing([&width](QDialog& box) {
+    native::messageBox(nullptr, "ファイルがオープンできません。", caption, false, true,
+                       userActing([&width](QDialog& box) {
                            width = box.width();
                            box.findChild<QPushButton*>()->click();
                        }));
