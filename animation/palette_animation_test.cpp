@@ -1,14 +1,18 @@
 // Palette animation in the running program: the speed rule seen as steps per
 // tick, the rotation on screen, command 123 and its dialog, starting,
-// stopping and restarting, and the full-screen view.
+// stopping and restarting, and the full-screen view. The animation timer
+// ticks only when a test moves the driver's clock.
 #include "animation/palette_animation.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/tests/program_fixture.h"
 #include "engine/dib.h"
 #include "resources/dialog_ids.h"
+#include "settings/stereogram_dialog_fixture.h"
 
 namespace {
 
@@ -16,6 +20,8 @@ using platform_testing::settle;
 
 constexpr std::uint32_t kColorsUsedOffset = 32;
 constexpr int kRows = 8;
+// The system clock's tick: the animation timer's period at intervals up to 55 ms.
+constexpr int kTickMs = 55;
 
 // Colour-table entry k of the test stereograms, as windowPixels shows it.
 std::uint32_t tableColor(int k) {
@@ -83,11 +89,8 @@ class AnimationTest : public ProgramTest {
         return entries;
     }
 
-    // What the picture window's WM_TIMER does, then what the screen shows.
-    static void tick() {
-        animationTimerTick(app.pictureWindow);
-        settle();
-    }
+    // One tick of the clock, and what the program does with it.
+    static void tick() { platform_testing::advanceTimers(kTickMs); }
 
     // The animation command with Danim answered by a click on 開始 or 停止.
     static void animationCommand(int button) {
@@ -107,6 +110,7 @@ struct SpeedCase {
     int speed;
     int interval;
     int stepsPerTick;
+    int periodMs;  // the interval in whole ticks
 };
 
 class SpeedTest : public AnimationTest, public ::testing::WithParamInterface<SpeedCase> {};
@@ -122,16 +126,18 @@ TEST_P(SpeedTest, SpeedGivesIntervalAndStepsPerTick) {
         EXPECT_EQ(app.rotationInterval, c.interval);
         EXPECT_EQ(app.extraSteps, c.stepsPerTick - 1);
         EXPECT_EQ(app.animationRunning, 1);
-        tick();
+        platform_testing::advanceTimers(c.periodMs - 1);
+        EXPECT_EQ(app.rotationPhase, 0);
+        platform_testing::advanceTimers(1);
         EXPECT_EQ(app.rotationPhase, c.stepsPerTick);
         EXPECT_EQ(shownEntries(app.pictureWindow), rotatedBy(c.stepsPerTick - 1));
     }});
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SpeedTest,
-                         ::testing::Values(SpeedCase{100, 0, 1}, SpeedCase{99, 0, 2},
-                                           SpeedCase{0, 0, 101}, SpeedCase{50, 0, 51},
-                                           SpeedCase{150, 50, 1}, SpeedCase{300, 200, 1}));
+                         ::testing::Values(SpeedCase{100, 0, 1, 55}, SpeedCase{99, 0, 2, 55},
+                                           SpeedCase{0, 0, 101, 55}, SpeedCase{50, 0, 51, 55},
+                                           SpeedCase{150, 50, 1, 55}, SpeedCase{300, 200, 1, 220}));
 
 TEST_F(AnimationTest, SixteenColoursComeBackAfterSixteenSteps) {
     run({[&] {
@@ -225,19 +231,80 @@ TEST_F(AnimationTest, FullScreenViewGoesOnAnimating) {
     }});
 }
 
-// The picture window's own timer drives the steps until a command stops it.
+// The picture window's own timer drives the steps, one per tick, until a
+// command stops it.
 TEST_F(AnimationTest, PictureWindowTimerStepsUntilAnotherCommandStopsIt) {
     run({[&] {
         showStereogram(256);
         animationCommand(danim::StartButton);
-        platform_testing::runFor(400);
-        int phase = app.rotationPhase;
-        EXPECT_GT(phase, 0);
-        EXPECT_EQ(shownEntries(app.pictureWindow), rotatedBy(phase - 1));
+        platform_testing::advanceTimers(7 * kTickMs + 20);
+        EXPECT_EQ(app.rotationPhase, 7);
+        EXPECT_EQ(shownEntries(app.pictureWindow), rotatedBy(6));
         command(ViewStereogram);
-        platform_testing::runFor(200);
-        EXPECT_EQ(app.rotationPhase, phase);
+        platform_testing::advanceTimers(4 * kTickMs);
+        EXPECT_EQ(app.rotationPhase, 7);
     }});
+}
+
+// The user's way: a shape, F and Enter, P and Enter, Z, and the view closed
+// by a key, an accelerator or a click; then each tick must still recolour
+// the picture window, which the view's palette had taken over.
+class FullScreenAnimationTest : public StereogramDialogTest {};
+
+TEST_F(FullScreenAnimationTest, PictureWindowGoesOnAnimatingOnceTheViewCloses) {
+    using platform_testing::pressKey;
+    const std::vector<std::pair<const char*, std::function<void()>>> closers = {
+        {"space", [] { pressKey(VK_SPACE); }},
+        {"accelerator S", [] { pressKey('S'); }},
+        {"left click", [] { platform_testing::click(app.fullScreenWindow, 50, 50); }},
+    };
+    platform_testing::setDialogResponder([](HWND, const std::string&) { pressKey(VK_RETURN); });
+    std::vector<platform_testing::Step> steps = {
+        [&] {
+            useTestSettings();
+            platform_testing::mouseMove(app.pictureWindow, 100, 80);
+            platform_testing::mouseDown(app.pictureWindow, 100, 80);
+        },
+        [] {
+            platform_testing::mouseMove(app.pictureWindow, 300, 240, MK_LBUTTON);
+            platform_testing::mouseUp(app.pictureWindow, 300, 240);
+        },
+        [] {
+            SetFocus(app.mainWindow);
+            pressKey('F');
+        },
+        [] {
+            ASSERT_NE(app.stereogramDib, nullptr);
+            SetFocus(app.mainWindow);
+            pressKey('P');
+        },
+    };
+    for (const auto& [why, closeIt] : closers) {
+        steps.push_back([] {
+            ASSERT_EQ(app.animationRunning, 1);
+            SetFocus(app.mainWindow);
+            pressKey('Z');
+        });
+        steps.push_back([closeIt = closeIt] {
+            ASSERT_NE(app.fullScreenWindow, nullptr);
+            closeIt();
+        });
+        steps.push_back([why = why] {
+            ASSERT_EQ(app.fullScreenWindow, nullptr) << why;
+            EXPECT_EQ(app.animationRunning, 1) << why;
+            // Two steps in a row never show the same phase.
+            platform_testing::advanceTimers(kTickMs);
+            std::vector<std::uint32_t> before = platform_testing::windowPixels(app.pictureWindow);
+            platform_testing::advanceTimers(kTickMs);
+            std::vector<std::uint32_t> after = platform_testing::windowPixels(app.pictureWindow);
+            ASSERT_EQ(before.size(), after.size()) << why;
+            std::size_t changed = 0;
+            for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+            const PackedDib& shown = *app.stereogramDib;
+            EXPECT_GT(changed, std::size_t(dibWidth(shown)) * dibHeight(shown) / 10) << why;
+        });
+    }
+    run(steps);
 }
 
 struct RefusalCase {

@@ -27,6 +27,15 @@ void close(HWND window) {
     SendMessage(window, WM_CLOSE, 0, 0);
 }
 
+// However it goes (its owner may take it along), later commands must be
+// carried out again. The picture window it uncovers is drawn again: its
+// stereogram still shows through the palette that this window's paint
+// replaced, and the ticks animate only the new one.
+void onDestroy(HWND window) {
+    if (app.fullScreenWindow == window) app.fullScreenWindow = nullptr;
+    InvalidateRect(app.pictureWindow, nullptr, TRUE);
+}
+
 }  // namespace
 
 void openFullScreenWindow(HWND mainWindow) {
@@ -43,11 +52,7 @@ LRESULT fullScreenWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_PAINT: onPaint(window); return 0;
         case WM_KEYDOWN:
         case WM_LBUTTONDOWN: close(window); return 0;
-        case WM_DESTROY:
-            // However it goes (its owner may take it along), later commands must
-            // be carried out again.
-            if (app.fullScreenWindow == window) app.fullScreenWindow = nullptr;
-            return 0;
+        case WM_DESTROY: onDestroy(window); return 0;
         default: return DefWindowProc(window, message, wParam, lParam);
     }
 }

@@ -110,14 +110,14 @@ TEST_F(StereogramScreenshotTest, FilterStereogramOfTheSamplePictureAndDmakeOnScr
             // No palette animation: the screen must show the stereogram's
             // own colours.
             SetDlgItemText(dialog, dmake::AnimationBox, "0");
-            platform_testing::runFor(500);
+            platform_testing::waitForDisplay();
             const Screenshot shot = takeScreenshot(dir + "/dmake.png");
             expectDialogShown(shot, dialog);
             press(dialog, dmake::ExecuteButton);
         });
         ASSERT_NE(app.stereogramDib, nullptr);
         EXPECT_EQ(dibWidth(*app.stereogramDib), 320);
-        platform_testing::runFor(500);
+        platform_testing::waitForDisplay();
         const Screenshot shot = takeScreenshot(dir + "/filter_stereogram.png");
         EXPECT_TRUE(screenShowsStereogram(shot, *app.stereogramDib));
     }});

@@ -29,8 +29,23 @@ int runProgram(WinMainProc winMain, const ResourceTable& resources, std::vector<
 // Lets the program handle everything that is pending (input given, messages
 // posted, painting) until it has nothing left to do.
 void settle();
-// Waits for ms milliseconds of real time while the program runs (timers).
-void runFor(int ms);
+
+// Time. A process that links the driver runs its timers on the driver's
+// clock, which stands still until the test moves it: a timer fires only
+// within these two calls, never by the wall clock, and no test waits.
+
+// The program runs for ms milliseconds of the driver's time: the clock stops
+// whenever a timer is due, and the program handles that WM_TIMER and all
+// else pending before the clock goes on, as on a machine that keeps up.
+void advanceTimers(int ms);
+// The clock moves on by ms while the program does nothing, as on a machine
+// too busy to look: each timer that came due waits, once however many ticks
+// it missed.
+void advanceClock(int ms);
+// Waits until the window system shows every shown window as the program
+// has drawn it (for a screenshot of a real display).
+void waitForDisplay();
+
 // Forgets every window, class, timer, hook and recorded box.
 void resetWindowSystem();
 

@@ -1,7 +1,8 @@
 // The test driver: runs a program in steps, answers dialogs, looks at
 // windows. Input itself is given in input.cpp.
-#include <chrono>
+#include <algorithm>
 
+#include "platform/qt/testing/test_input.h"
 #include "platform/testing.h"
 #include "platform/user/dialogs.h"
 #include "platform/user/window_system.h"
@@ -10,6 +11,10 @@ namespace platform_testing {
 namespace {
 
 bool insideStep = false;
+
+// Linking the driver makes a process a test, and a test's timers follow the
+// driver's clock from the start: none can fire beside what the test does.
+[[maybe_unused]] const bool driverClockInUse = (user::useDriverClock(), true);
 
 // Dispatches one message if there is one; false when nothing is waiting.
 bool dispatchOne() {
@@ -64,12 +69,25 @@ void settle() {
     insideStep = wasInside;
 }
 
-void runFor(int ms) {
-    bool wasInside = insideStep;
-    insideStep = true;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) dispatchOne();
-    insideStep = wasInside;
+void waitForDisplay() {
+    settle();
+    native::testing::waitForWindowsExposed();
+}
+
+void advanceTimers(int ms) {
+    settle();
+    while (ms > 0) {
+        int untilDue = user::msUntilNextTimer();
+        // At least a millisecond at a time, even when a due timer is not taken.
+        int step = untilDue < 0 || untilDue > ms ? ms : std::max(1, untilDue);
+        user::advanceDriverClock(step);
+        ms -= step;
+        settle();
+    }
+}
+
+void advanceClock(int ms) {
+    user::advanceDriverClock(ms);
 }
 
 void resetWindowSystem() {

@@ -1,6 +1,7 @@
 // The message queue: posted messages and input, then painting, then timers.
 #include <chrono>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <optional>
@@ -11,7 +12,7 @@
 namespace user {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Milliseconds = std::int64_t;
 
 struct Queued {
     MSG message;          // mouse input: its time and the window under the pointer
@@ -22,8 +23,8 @@ struct Queued {
 struct Timer {
     HWND window;
     UINT id;
-    std::chrono::milliseconds period;
-    Clock::time_point due;
+    Milliseconds period;
+    Milliseconds due;
     bool pending = false;
 };
 
@@ -33,14 +34,25 @@ std::vector<Timer> timers;
 bool quitPosted = false;
 int quitCode = 0;
 WPARAM keyModifiersNow = 0;
-const Clock::time_point started = Clock::now();
 IdleHook idleHook;
+// Timers and message times run on the system's steady clock, or, once a test
+// driver has asked for it, on a clock that stands still until it is moved.
+bool onDriverClock = false;
+Milliseconds driverTime = 0;
+const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
 constexpr int kTickMs = 55;
 // How long a polling PeekMessage waits on the window system when nothing is there.
 constexpr int kPollWaitMs = 5;
 // The longest GetMessage sleeps between looks at the timers.
 constexpr int kIdleWaitMs = 100;
+
+Milliseconds now() {
+    if (onDriverClock) return driverTime;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 started)
+        .count();
+}
 
 bool inRange(UINT message, UINT first, UINT last) {
     return (first == 0 && last == 0) || (message >= first && message <= last);
@@ -55,9 +67,9 @@ MSG makeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void markDueTimers() {
-    auto now = Clock::now();
+    Milliseconds time = now();
     for (Timer& t : timers)
-        if (t.due <= now) t.pending = true;
+        if (t.due <= time) t.pending = true;
 }
 
 bool takeTimer(HWND filter, MSG* out, bool remove) {
@@ -67,7 +79,7 @@ bool takeTimer(HWND filter, MSG* out, bool remove) {
         *out = makeMessage(t.window, WM_TIMER, t.id, 0);
         if (remove) {
             t.pending = false;
-            t.due = Clock::now() + t.period;
+            t.due = now() + t.period;
         }
         return true;
     }
@@ -100,14 +112,14 @@ bool retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove, bool al
     return inRange(WM_TIMER, first, last) && takeTimer(filter, out, remove);
 }
 
-int msUntilNextTimer() {
-    auto now = Clock::now();
-    int wait = kIdleWaitMs;
-    for (const Timer& t : timers) {
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.due - now).count();
-        wait = std::min<int>(wait, std::max<long long>(1, ms));
-    }
-    return wait;
+// How long a loop with nothing to do waits on the window system: until the
+// next timer is due. Waiting does not move the driver's clock, so on it a
+// loop waits only briefly, for the window system alone.
+int idleWaitMs() {
+    if (onDriverClock) return kPollWaitMs;
+    Milliseconds wait = kIdleWaitMs;
+    for (const Timer& t : timers) wait = std::min(wait, std::max<Milliseconds>(1, t.due - now()));
+    return int(wait);
 }
 
 bool runIdleHook() {
@@ -117,8 +129,24 @@ bool runIdleHook() {
 }  // namespace
 
 DWORD currentTime() {
-    return DWORD(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
+    return DWORD(now());
+}
+
+void useDriverClock() {
+    onDriverClock = true;
+}
+
+void advanceDriverClock(int ms) {
+    driverTime += std::max(0, ms);
+}
+
+int msUntilNextTimer() {
+    Milliseconds next = -1;
+    for (const Timer& t : timers) {
+        Milliseconds wait = std::max<Milliseconds>(0, t.due - now());
+        if (next < 0 || wait < next) next = wait;
+    }
+    return int(next);
 }
 
 void postInput(const MSG& message, WPARAM keyModifiers) {
@@ -138,20 +166,25 @@ void postMouseInput(const native::NativeEvent& event) {
     queue.push_back(input);
 }
 
-void pumpWindowSystem(int waitMs) {
+bool pumpWindowSystem(int waitMs) {
     if (native::running()) {
         native::processEvents(waitMs);
     } else if (waitMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
     }
-    for (const native::NativeEvent& event : native::takeEvents()) handleNativeEvent(event);
+    std::vector<native::NativeEvent> events = native::takeEvents();
+    for (const native::NativeEvent& event : events) handleNativeEvent(event);
     showChangedSurfaces();
+    return !events.empty();
 }
 
 void runModalTurn() {
     MSG m;
-    pumpWindowSystem(0);
+    bool cameNow = pumpWindowSystem(0);
     if (!retrieve(&m, nullptr, 0, 0, true, false)) {
+        // What came may have ended the modal loop (a dialog key): the loop
+        // looks before the idle hook counts it as waiting.
+        if (cameNow) return;
         if (!runIdleHook()) pumpWindowSystem(kPollWaitMs);
         if (!retrieve(&m, nullptr, 0, 0, true, false)) return;
     }
@@ -197,7 +230,7 @@ BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
     for (;;) {
         pumpWindowSystem(0);
         if (retrieve(message, window, first, last, true, true)) return message->message != WM_QUIT;
-        if (!runIdleHook()) pumpWindowSystem(msUntilNextTimer());
+        if (!runIdleHook()) pumpWindowSystem(idleWaitMs());
     }
 }
 
@@ -243,15 +276,15 @@ UINT SetTimer(HWND window, UINT id, UINT interval, void*) {
     if (!findWindow(window) || id == 0) return 0;
     // The system's clock ticks every 55 ms; a timer fires on whole ticks.
     UINT ticks = std::max(1u, (interval + kTickMs - 1) / kTickMs);
-    std::chrono::milliseconds period(ticks * kTickMs);
+    Milliseconds period = Milliseconds{ticks} * kTickMs;
     for (Timer& t : timers)
         if (t.window == window && t.id == id) {
             t.period = period;
-            t.due = Clock::now() + period;
+            t.due = now() + period;
             t.pending = false;
             return id;
         }
-    timers.push_back({window, id, period, Clock::now() + period});
+    timers.push_back({window, id, period, now() + period});
     return id;
 }
 

@@ -106,11 +106,18 @@ void postInput(const MSG& message, WPARAM keyModifiers = 0);
 // meanwhile gets what is already waiting, such as the release of a tap.
 void postMouseInput(const native::NativeEvent& event);
 // Processes what the window system has, without waiting (waitMs 0) or
-// waiting up to waitMs for it.
-void pumpWindowSystem(int waitMs);
+// waiting up to waitMs for it; true when it brought anything.
+bool pumpWindowSystem(int waitMs);
 // One turn of a modal loop: waits a little, then dispatches what is there.
 void runModalTurn();
 DWORD currentTime();
+// From now on timers and message times follow the driver's clock, which
+// stands still until advanceDriverClock moves it; no loop waits for a timer.
+void useDriverClock();
+void advanceDriverClock(int ms);
+// Milliseconds until the first timer is due (0 when one is due now), or -1
+// when there is no timer.
+int msUntilNextTimer();
 void forgetWindowMessages(HWND window);
 void resetQueue();
 using IdleHook = std::function<bool()>;

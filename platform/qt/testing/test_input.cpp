@@ -1,11 +1,13 @@
 // Input for the test driver, given to Qt as the window system would give
 // it: mouse and keys enter through the top-level QWindow, so that routing,
 // double-click detection and our translation into messages all take part.
+// Also the one wait of the driver: for a real display to show the windows.
 #include "platform/qt/testing/test_input.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -180,6 +182,16 @@ void scroll(HWND scrollBar, int code, int position) {
             break;
         default: break;
     }
+}
+
+void waitForWindowsExposed() {
+    const QWidgetList shown = QApplication::topLevelWidgets();
+    for (QWidget* w : shown)
+        if (w->isVisible()) QTest::qWaitForWindowExposed(w);
+    for (QWidget* w : shown)
+        if (w->isVisible()) w->repaint();
+    // The display server has drawn what it was sent once it answers.
+    QGuiApplication::sync();
 }
 
 std::vector<std::string> shownMenuTitles(HWND window, bool atRight) {

@@ -42,5 +42,7 @@ std::vector<std::uint32_t> shownPixels(HWND window, int* width, int* height);
 enum class ShownMark { None, EmptyBox, Check };
 ShownMark shownMenuMark(HWND window, UINT id);
 bool resizableByUser(HWND window);
+// Waits until a real display shows every visible window with its pixels.
+void waitForWindowsExposed();
 
 }  // namespace native::testing

@@ -175,14 +175,19 @@ TEST_F(DialogTest, KeysOnAFocusedScrollBarSendTheirCodes) {
     });
 }
 
+// The dialog's own loop takes the timer: the clock moves in a step that runs
+// while the dialog waits, and the driver dispatches nothing itself.
 TEST_F(DialogTest, TimersRunWhileTheDialogIsOpen) {
-    pt::setDialogResponder([](HWND, const std::string&) {
-        pt::runFor(700);
-        EXPECT_EQ(sampleState.ticks, 1);
-        pt::pressKey(VK_ESCAPE);
-    });
     pt::runProgram(sampleWinMain, sampleResources(),
-                   {[] { pt::pressKey('T'); }, [] { pt::pressKey('D'); }});
+                   {[] { pt::pressKey('T'); }, [] { pt::pressKey('D'); },
+                    [] {
+                        ASSERT_NE(pt::openDialog(), nullptr);
+                        pt::advanceClock(550);  // the 550 ms timer comes due
+                    },
+                    [] {
+                        EXPECT_EQ(sampleState.ticks, 1);
+                        pt::pressKey(VK_ESCAPE);
+                    }});
     EXPECT_EQ(sampleState.dialogResult, IDCANCEL);
 }
 

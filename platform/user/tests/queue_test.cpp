@@ -1,10 +1,9 @@
 // The queue rules the program relies on: direct sends, ranges that leave the
-// rest queued, painting and timers behind everything else.
+// rest queued, painting and timers behind everything else. Time is the test
+// driver's clock, moved by the tests alone.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include "platform/testing.h"
@@ -89,7 +88,7 @@ TEST_F(QueueTest, RangeLeavesKeysTimersAndPaintingQueued) {
     PostMessage(window, WM_USER, 7, 0);
     SetTimer(window, 3, 0, nullptr);
     InvalidateRect(window, nullptr, FALSE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(70));
+    platform_testing::advanceClock(55);
 
     MSG m;
     ASSERT_TRUE(PeekMessage(&m, window, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE));
@@ -158,24 +157,50 @@ TEST_F(QueueTest, BeginPaintGivesTheUnitedUpdateRectangle) {
 
 TEST_F(QueueTest, LateTimerComesOnceAndAfterPainting) {
     SetTimer(window, 1, 55, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));  // several periods
+    platform_testing::advanceClock(250);  // several periods
     InvalidateRect(window, nullptr, FALSE);
     drain();
     EXPECT_EQ(messagesSeen(), (std::vector<UINT>{WM_PAINT, WM_TIMER}));
     EXPECT_EQ(seen.back().wParam, 1u);
 }
 
-TEST_F(QueueTest, TimersTickOnTheSystemClock) {
-    SetTimer(window, 2, 0, nullptr);
+// An interval is rounded up to whole ticks of 55 ms; 0 is one tick.
+TEST_F(QueueTest, TimersFireOnWholeTicks) {
+    struct Case {
+        UINT interval;
+        int period;
+    };
+    const Case cases[] = {{0, 55},    {1, 55},    {55, 55},  {56, 110},
+                          {200, 220}, {550, 550}, {551, 605}};
     MSG m;
-    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
-    EXPECT_EQ(m.wParam, 2u);
+    for (const Case& c : cases) {
+        SetTimer(window, 2, c.interval, nullptr);
+        platform_testing::advanceClock(c.period - 1);
+        EXPECT_FALSE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) << c.interval;
+        platform_testing::advanceClock(1);
+        ASSERT_TRUE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) << c.interval;
+        EXPECT_EQ(m.wParam, 2u);
+        platform_testing::advanceClock(c.period - 1);  // the next one a whole period later
+        EXPECT_FALSE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) << c.interval;
+    }
     EXPECT_TRUE(KillTimer(window, 2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    platform_testing::advanceClock(1000);
     EXPECT_FALSE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
     EXPECT_FALSE(KillTimer(window, 2));
+}
+
+// Advancing the timers lets the program keep up with each tick; moving the
+// clock alone leaves one late tick.
+TEST_F(QueueTest, AdvancingTheTimersHandlesEveryTick) {
+    SetTimer(window, 4, 0, nullptr);
+    platform_testing::advanceTimers(549);
+    EXPECT_EQ(messagesSeen(), std::vector<UINT>(9, WM_TIMER));
+    platform_testing::advanceTimers(1);
+    EXPECT_EQ(seen.size(), 10u);
+    seen.clear();
+    platform_testing::advanceClock(550);
+    drain();
+    EXPECT_EQ(messagesSeen(), (std::vector<UINT>{WM_TIMER}));
 }
 
 TEST_F(QueueTest, SetTimerRefusesUnknownWindows) {

@@ -40,7 +40,7 @@ TEST_F(SampleTest, AcceleratorsAndMenuChecks) {
         [] {
             EXPECT_TRUE(sampleState.clockRunning);
             EXPECT_EQ(GetMenuState(GetMenu(main()), kSampleClock, MF_BYCOMMAND), MF_CHECKED);
-            pt::runFor(700);  // a 550 ms timer rounds up to 605 ms
+            pt::advanceTimers(550);  // ten ticks of the clock
             EXPECT_EQ(sampleState.ticks, 1);
             EXPECT_EQ(title(), "サンプル (1)");
             EXPECT_TRUE(pt::chooseMenuItem(main(), kSampleClock));
