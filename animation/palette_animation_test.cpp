@@ -12,7 +12,7 @@
 #include "app/tests/program_fixture.h"
 #include "engine/dib.h"
 #include "resources/dialog_ids.h"
-#include "settings/stereogram_dialog_fixture.h"
+#include "settings/dialogs/stereogram_dialog_fixture.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "engine/depth_rendering.h"
 #include "resources/dialog_ids.h"
 #include "settings/dialogs/stereogram_dialog_fixture.h"
-#include "settings/dialogs/stereogram_dialog_fixture.h"
 
 namespace {
 
