@@ -109,12 +109,10 @@ DibPtr readBmpFile(const std::string& path, std::string* whyRefused) {
     return dib;
 }
 
-int writeBmpFile(HWND owner, const std::string& path, const PackedDib& dib) {
+// A write that fails part-way (a full disk) fails like a file that cannot
+// be opened: the caller must not believe the picture saved. The old file is
+// still there either way.
+bool writeBmpFile(const std::string& path, const PackedDib& dib) {
     ReplacementFile file;
-    if (file.open(path) && writeBmp(file, dib)) return 1;
-    // A write that fails part-way (a full disk) is reported like a file that
-    // cannot be opened: a silent 0 would leave the user believing the
-    // picture saved. The old file is still there either way.
-    MessageBox(owner, "ファイルがオープンできません。", path.c_str(), MB_ICONEXCLAMATION);
-    return 0;
+    return file.open(path) && writeBmp(file, dib);
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/dib.h"
-#include "platform/types.h"
 
 // Reads a BMP file into a new packed DIB, or null. No message is shown; when
 // whyRefused is given it receives one line saying which rule the file broke.
@@ -13,10 +12,8 @@ DibPtr readBmpFile(const std::string& path, std::string* whyRefused = nullptr);
 class ReplacementFile;
 
 // Writes dib as a BMP file at path through a ReplacementFile, so a failed
-// write leaves what was there. Returns 1 on success, 0 on failure; on every
-// failure (the file cannot be made, or a write fails part-way as on a full
-// disk) the message "ファイルがオープンできません。" is shown over owner with
-// the path as caption.
-int writeBmpFile(HWND owner, const std::string& path, const PackedDib& dib);
-// The same into a file already opened, committed at the end; no message.
+// write leaves what was there. False when the file cannot be made or a
+// write fails part-way (as on a full disk); no message is shown.
+bool writeBmpFile(const std::string& path, const PackedDib& dib);
+// The same into a file already opened, committed at the end.
 bool writeBmp(ReplacementFile& file, const PackedDib& dib);

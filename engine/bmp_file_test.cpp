@@ -11,9 +11,6 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/testing.h"
-#include "platform/user.h"
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -65,13 +62,8 @@ class BmpFileTest : public ::testing::Test {
                ("vexolt-bmp-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
-        platform_testing::setMessageBoxResponder([this](const platform_testing::MessageBoxCall& c) {
-            boxes_.push_back(c);
-            return IDOK;
-        });
     }
     void TearDown() override {
-        platform_testing::setMessageBoxResponder(nullptr);
         fs::permissions(dir_, fs::perms::owner_all);
         fs::remove_all(dir_);
     }
@@ -87,21 +79,19 @@ class BmpFileTest : public ::testing::Test {
     }
 
     fs::path dir_;
-    std::vector<platform_testing::MessageBoxCall> boxes_;
 };
 
 TEST_F(BmpFileTest, WritesThe637By400Example) {
     DibPtr dib = allocDib4(637, 400);
     ASSERT_TRUE(dib);
     const std::string path = (dir_ / "out.bmp").string();
-    ASSERT_EQ(writeBmpFile(nullptr, path, *dib), 1);
+    ASSERT_TRUE(writeBmpFile(path, *dib));
     const Bytes b = slurp(path);
     ASSERT_EQ(b.size(), 320u * 400 + 118);
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
     EXPECT_EQ(b[2] | b[3] << 8 | b[4] << 16 | b[5] << 24, 320 * 400 + 118);
     EXPECT_EQ(b[10] | b[11] << 8, 118);
-    EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(BmpFileTest, RoundTripsAwkwardSizesExactly) {
@@ -116,7 +106,7 @@ TEST_F(BmpFileTest, RoundTripsAwkwardSizesExactly) {
         EXPECT_EQ(dibWidth(*dib), c.width);
         EXPECT_EQ(dibHeight(*dib), c.height);
         const std::string out = (dir_ / "out.bmp").string();
-        ASSERT_EQ(writeBmpFile(nullptr, out, *dib), 1);
+        ASSERT_TRUE(writeBmpFile(out, *dib));
         EXPECT_EQ(slurp(out), file) << c.width << "x" << c.height << "x" << c.bits;
     }
 }
@@ -172,7 +162,6 @@ TEST_F(BmpFileTest, RefusesWhatItCannotUse) {
         EXPECT_FALSE(why.empty()) << c.why;
     }
     EXPECT_FALSE(readBmpFile((dir_ / "missing.bmp").string()));
-    EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(BmpFileTest, EveryFileUnderTestsBadIsRefused) {
@@ -197,30 +186,23 @@ TEST_F(BmpFileTest, AFailedWriteKeepsTheOldFile) {
     small.rlim_cur = 4096;
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ::setrlimit(RLIMIT_FSIZE, &small);
-    const int result = writeBmpFile(nullptr, path, *dib);
+    const bool written = writeBmpFile(path, *dib);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(result, 0);
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].text, "ファイルがオープンできません。");
-    EXPECT_EQ(boxes_[0].caption, path);
+    EXPECT_FALSE(written);
     EXPECT_EQ(slurp(path), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-TEST_F(BmpFileTest, AnUnopenablePathShowsTheMessage) {
+TEST_F(BmpFileTest, AnUnopenablePathFails) {
     DibPtr dib = allocDib4(10, 10);
-    const std::string path = (dir_ / "no-such-folder" / "x.bmp").string();
-    EXPECT_EQ(writeBmpFile(nullptr, path, *dib), 0);
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].text, "ファイルがオープンできません。");
-    EXPECT_EQ(boxes_[0].caption, path);
+    EXPECT_FALSE(writeBmpFile((dir_ / "no-such-folder" / "x.bmp").string(), *dib));
 }
 
 TEST_F(BmpFileTest, ReplacesAnExistingFileWholly) {
     const std::string path = write("big.bmp", makeBmp(300, 300, 8));
     DibPtr dib = allocDib4(2, 2);
-    ASSERT_EQ(writeBmpFile(nullptr, path, *dib), 1);
+    ASSERT_TRUE(writeBmpFile(path, *dib));
     EXPECT_EQ(fs::file_size(path), 14u + 40 + 64 + 8);
     int leftovers = 0;
     for (const auto& e : fs::directory_iterator(dir_)) leftovers += e.path() != path;

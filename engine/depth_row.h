@@ -14,7 +14,6 @@
 
 #include "engine/dib.h"
 #include "engine/progress.h"
-#include "platform/types.h"
 
 struct PartnerRow {
     // For a picture width columns wide made from source rows of sourceWidth
@@ -74,11 +73,12 @@ int sourceRowOf(int y, int h, int hs);
 // Makes the h output rows bottom up. For each source row that gives output
 // rows, builds its partners and calls partnersReady() (unless the row holds
 // the same pixels as the one built last, whose partners still stand) and
-// then makeRow(y) for each of those rows; after every source row the
-// progress is shown over pictureWindow.
+// then makeRow(y) for each of those rows; after every source row the rows
+// made so far are reported to progress.
 template <typename PartnersReady, typename MakeRow>
-void forEachOutputRow(PartnerRow& row, const DepthSource& source, int h, HWND pictureWindow,
-                      PartnersReady&& partnersReady, MakeRow&& makeRow) {
+void forEachOutputRow(PartnerRow& row, const DepthSource& source, int h,
+                      const GenerationProgress& progress, PartnersReady&& partnersReady,
+                      MakeRow&& makeRow) {
     int built = -1;
     for (int s = 0; s < source.hs; ++s) {
         const int first = firstOutputRow(s, h, source.hs),
@@ -89,6 +89,6 @@ void forEachOutputRow(PartnerRow& row, const DepthSource& source, int h, HWND pi
             built = s;
         }
         for (int y = first; y < end; ++y) makeRow(y);
-        showProgress(pictureWindow, end, h);
+        reportRowsMade(progress, end, h);
     }
 }

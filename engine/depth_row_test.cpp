@@ -115,7 +115,7 @@ TEST(DepthRow, PartnersAreRebuiltOnlyWhenTheSourceRowChanges) {
     PartnerRow row(w, source.ws);
     int builds = 0;
     forEachOutputRow(
-        row, source, h, nullptr, [&] { ++builds; },
+        row, source, h, GenerationProgress{}, [&] { ++builds; },
         [&](int y) {
             EXPECT_EQ(row.partner, columnPartners(source, sourceRowOf(y, h, source.hs), w))
                 << "output row " << y;

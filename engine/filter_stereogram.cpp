@@ -168,16 +168,16 @@ DibPtr makeFilterPicture(const FilterSetup& setup, const PackedDib& depth, std::
         makeFilterRow(rows, partners.partner, filter, random);
         advanceRow(rows);
     }
-    showProgress(setup.pictureWindow, 0, h);
+    reportRowsMade(setup.progress, 0, h);
 
     forEachOutputRow(
-        partners, source, h, setup.pictureWindow, [] {},
+        partners, source, h, setup.progress, [] {},
         [&](int y) {
             makeFilterRow(rows, partners.partner, filter, random);
             writeRow(dibBits(*out) + y * rowBytes, bitCount, rows.current(), width);
             advanceRow(rows);
         });
-    endProgress(setup.pictureWindow);
+    reportFinished(setup.progress);
 
     if (alignmentMarksWanted(params.depthAndMarks)) stampAlignmentMarks(*out, params.stereoBase);
     return out;

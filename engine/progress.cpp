@@ -1,20 +1,9 @@
 #include "engine/progress.h"
 
-#include <cstdio>
-
-#include "platform/user.h"
-
-std::string progressTitle(int percent) {
-    char text[64];
-    std::snprintf(text, sizeof text, "３Ｄ作成中　( %d %%)", percent);
-    return text;
+void reportRowsMade(const GenerationProgress& progress, int rowsDone, int height) {
+    if (progress.rowsMade) progress.rowsMade(rowsDone, height);
 }
 
-void showProgress(HWND pictureWindow, int rowsDone, int height) {
-    const int percent = rowsDone * 100 / height;
-    if (percent % 5 == 0) SetWindowText(GetParent(pictureWindow), progressTitle(percent).c_str());
-}
-
-void endProgress(HWND pictureWindow) {
-    SetWindowText(GetParent(pictureWindow), "Vexolt for Windows");
+void reportFinished(const GenerationProgress& progress) {
+    if (progress.finished) progress.finished();
 }

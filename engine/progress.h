@@ -1,16 +1,18 @@
-// The progress of a generation, shown in the title of the picture window's
-// parent (the main window).
+// How a generator tells how far it has got, so that the program can show it
+// without the engine knowing how.
 #pragma once
 
-#include <string>
+#include <functional>
 
-#include "platform/types.h"
+struct GenerationProgress {
+    // After rowsDone of the picture's height rows (height > 0), counting from
+    // 0 before the first row; a count comes again when a source row adds no
+    // output row. May be empty.
+    std::function<void(int rowsDone, int height)> rowsMade;
+    // Once every row is made, before the picture is finished off and
+    // returned. May be empty.
+    std::function<void()> finished;
+};
 
-std::string progressTitle(int percent);
-
-// After rowsDone of height (> 0) rows: the title shows the percentage done
-// whenever it is a multiple of 5, so it changes in steps and not every row.
-void showProgress(HWND pictureWindow, int rowsDone, int height);
-
-// Gives the main window its own title back.
-void endProgress(HWND pictureWindow);
+void reportRowsMade(const GenerationProgress& progress, int rowsDone, int height);
+void reportFinished(const GenerationProgress& progress);

@@ -107,7 +107,7 @@ DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std
     int textureRow = 0;
 
     forEachOutputRow(
-        partners, source, h, setup.pictureWindow,
+        partners, source, h, setup.progress,
         [&] {
             resolveTextureColumns(partners, stereoBase, params.textureAdjust, tileColumn,
                                   textureColumn);
@@ -117,7 +117,7 @@ DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std
                           dibBits(texture) + textureRow * textureRowBytes, bitCount, textureColumn);
             textureRow = (textureRow + 1) % textureHeight;
         });
-    endProgress(setup.pictureWindow);
+    reportFinished(setup.progress);
 
     if (alignmentMarksWanted(params.depthAndMarks)) stampAlignmentMarks(*out, stereoBase);
     return out;

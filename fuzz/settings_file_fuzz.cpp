@@ -19,7 +19,7 @@ std::size_t recordsToVisit(std::size_t listed) {
 void readRecords(const std::string& path, RecordKind kind, std::size_t listed) {
     for (std::size_t number = 0; number < recordsToVisit(listed); ++number) {
         std::optional<SettingsRecord> record;
-        FUZZ_REQUIRE(findRecord(nullptr, path, kind, static_cast<int>(number), record));
+        FUZZ_REQUIRE(findRecord(path, kind, static_cast<int>(number), record));
         FUZZ_REQUIRE(record.has_value() == (number < listed));
         if (!record) continue;
         for (std::size_t i = 0; i <= record->values.size(); ++i) recordValue(*record, i);
@@ -38,8 +38,7 @@ void synthesizePalettes(const std::string& path, std::size_t listed, std::int16_
     for (std::size_t number = 0; number < recordsToVisit(listed); ++number) {
         DibPtr dib = allocDib4(7, 3);
         std::int16_t colorCount = -1;
-        if (synthesizePalette(nullptr, *dib, static_cast<int>(number), path, baseColor,
-                              colorCount)) {
+        if (synthesizePalette(*dib, static_cast<int>(number), path, baseColor, colorCount)) {
             FUZZ_REQUIRE(colorCount >= 1 && colorCount <= kMaxPaletteColors);
             FUZZ_REQUIRE(dibCoversRows(*dib));
         } else {
@@ -51,7 +50,7 @@ void synthesizePalettes(const std::string& path, std::size_t listed, std::int16_
 void readPolygons(const std::string& path, std::size_t listed) {
     for (std::size_t number = 0; number < recordsToVisit(listed); ++number) {
         std::optional<PolygonTemplateRecord> polygon;
-        FUZZ_REQUIRE(findPolygonTemplate(nullptr, path, static_cast<int>(number), polygon));
+        FUZZ_REQUIRE(findPolygonTemplate(path, static_cast<int>(number), polygon));
         FUZZ_REQUIRE(polygon.has_value() == (number < listed));
         if (polygon) {
             FUZZ_REQUIRE(!polygon->vertices.empty());
@@ -69,10 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = file.path();
 
     GenerationParameters params{};
-    FUZZ_REQUIRE(readParameterLine(nullptr, path, params));
-    FUZZ_REQUIRE(readDefaultsLine(nullptr, path, params));
+    FUZZ_REQUIRE(readParameterLine(path, params));
+    FUZZ_REQUIRE(readDefaultsLine(path, params));
     RecordNames names;
-    FUZZ_REQUIRE(readRecordNames(nullptr, path, names));
+    FUZZ_REQUIRE(readRecordNames(path, names));
     for (const auto* list : {&names.screenSizes, &names.filters, &names.palettes, &names.polygons})
         for (const std::string& name : *list) FUZZ_REQUIRE(name.size() <= 4 * kMaxLineBytes);
 

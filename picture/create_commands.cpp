@@ -6,10 +6,13 @@
 #include <new>
 
 #include "animation/palette_animation.h"
+#include "program/failure_messages.h"
+#include "program/app_state.h"
 #include "engine/depth_rendering.h"
 #include "engine/stereogram.h"
 #include "picture/depth_picture.h"
 #include "picture/picture_commands.h"
+#include "picture/progress_title.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "program/app_state.h"
@@ -116,6 +119,18 @@ void repeatSequenceOverTable(PackedDib& dib, int total) {
         std::memcpy(table + 4 * i, table + 4 * (i % static_cast<std::size_t>(total)), 4);
 }
 
+// The chosen palette record's colours into dib. A refusal is reported over
+// window, except a bitmap without room, which the program never makes.
+bool synthesizeChosenPalette(HWND window, PackedDib& dib) {
+    const GenerationParameters& g = app.generation;
+    PaletteRefusal why{};
+    if (synthesizePalette(dib, g.paletteIndex, app.settingsPath, g.baseColor, app.colorCount, &why))
+        return true;
+    if (why == PaletteRefusal::SettingsFileUnreadable) reportCannotOpen(window, app.settingsPath);
+    if (why == PaletteRefusal::UnusableRecord) reportUnusablePalette(window, app.settingsPath);
+    return false;
+}
+
 // 色変更: a new colour table for the stereogram already made; its pixels
 // keep their indexes (a 4-bit one becomes 8-bit above 16 colours) and its
 // table never shrinks, so trying a smaller palette and going back to the
@@ -124,11 +139,9 @@ void repeatSequenceOverTable(PackedDib& dib, int total) {
 // colours and its count.
 void changeStereogramColors(HWND window) {
     if (!app.stereogramDib) return;
-    const GenerationParameters& g = app.generation;
     const std::int16_t colorCountBefore = app.colorCount;
     try {
-        if (synthesizePalette(window, *app.stereogramDib, g.paletteIndex, app.settingsPath,
-                              g.baseColor, app.colorCount))
+        if (synthesizeChosenPalette(window, *app.stereogramDib))
             repeatSequenceOverTable(*app.stereogramDib, app.colorCount);
     } catch (const std::bad_alloc&) {
         app.colorCount = colorCountBefore;
@@ -140,14 +153,11 @@ void changeStereogramColors(HWND window) {
 DibPtr generateFilterStereogram(HWND window, const PackedDib& depth, std::int16_t ws,
                                 std::int16_t hs, std::int16_t w, std::int16_t h) {
     FilterSetup setup;
-    setup.pictureWindow = window;
     setup.params = app.generation;
-    setup.fillPalette = [window](PackedDib& dib) {
-        synthesizePalette(window, dib, app.generation.paletteIndex, app.settingsPath,
-                          app.generation.baseColor, app.colorCount);
-    };
+    setup.fillPalette = [window](PackedDib& dib) { synthesizeChosenPalette(window, dib); };
     setup.colorCount = &app.colorCount;
     setup.now = std::time(nullptr);
+    setup.progress = progressInTitle(window);
     return makeFilterStereogram(setup, depth, ws, hs, w, h);
 }
 
@@ -176,11 +186,12 @@ void createTextureStereogram(HWND window) {
     if (!renderDepthPicture(window)) return;
     runDmatDialog(window);
     if (app.generation.dialogOutcome != 1 || !app.textureDib) return;
-    makeStereogram(window, isZero,
-                   [window](const PackedDib& depth, std::int16_t ws, std::int16_t hs,
-                            std::int16_t w, std::int16_t h) {
-                       TextureSetup setup{window, app.generation, app.textureDib.get()};
-                       return makeTextureStereogram(setup, depth, ws, hs, w, h);
-                   });
+    makeStereogram(
+        window, isZero,
+        [window](const PackedDib& depth, std::int16_t ws, std::int16_t hs, std::int16_t w,
+                 std::int16_t h) {
+            TextureSetup setup{app.generation, app.textureDib.get(), progressInTitle(window)};
+            return makeTextureStereogram(setup, depth, ws, hs, w, h);
+        });
     openFullScreenIfAsked(window);
 }

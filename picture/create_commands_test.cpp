@@ -277,6 +277,32 @@ TEST_F(CreateCommandsTest, ColourChangeLeavesNoPixelWithoutAColour) {
     }});
 }
 
+// Palette "seventeen" asks for more than 16 specified colours.
+constexpr int kSeventeen = 3;
+const char kSeventeenRecord[] = "4,seventeen,17,0,\r\n";
+
+// The file opened, so the message names the palette record: both when a
+// stereogram is made with it and when the colours of one are changed to it.
+TEST_F(CreateCommandsTest, AnUnusablePaletteRecordIsReportedOverThePictureWindow) {
+    writeFileBytes(settings, std::string(kDialogTestSettings) + kSeventeenRecord);
+    run({[&] {
+        useTestSettings();
+        drawNearSquare();
+        filterCommand(kSmall, kRgb, std::nullopt);
+        ASSERT_NE(app.stereogramDib, nullptr);
+        for (const int button : {kExecute, kColorChange}) {
+            SCOPED_TRACE(button);
+            messages.clear();
+            filterCommand(std::nullopt, kSeventeen, std::nullopt, button);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, "パレットの設定が正しくありません。");
+            EXPECT_EQ(messages[0].caption, settings);
+            EXPECT_EQ(messages[0].flags, MB_ICONEXCLAMATION);
+            EXPECT_EQ(messages[0].owner, app.pictureWindow);
+        }
+    }});
+}
+
 TEST_F(CreateCommandsTest, ColourChangeWithoutAStereogramOnlyWritesTheFile) {
     run({[&] {
         useTestSettings();

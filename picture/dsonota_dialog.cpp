@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "program/failure_messages.h"
+#include "program/app_state.h"
+#include "program/center_dialog.h"
 #include "picture/drawing_settings_dialogs.h"
 #include "platform/user.h"
 #include "program/app_state.h"
@@ -17,7 +20,10 @@ namespace {
 // message) when the settings file cannot be read.
 bool listPolygons(HWND dialog) {
     RecordNames names;
-    if (!readRecordNames(dialog, app.settingsPath, names)) return false;
+    if (!readRecordNames(app.settingsPath, names)) {
+        reportCannotOpen(dialog, app.settingsPath);
+        return false;
+    }
     for (const std::string& name : names.polygons)
         SendDlgItemMessage(dialog, dsonota::PolygonList, CB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(name.c_str()));
@@ -54,7 +60,10 @@ void takeChosenTemplate(HWND dialog) {
     polygon.templateChoice = static_cast<std::int16_t>(
         SendDlgItemMessage(dialog, dsonota::PolygonList, CB_GETCURSEL, 0, 0));
     std::optional<PolygonTemplateRecord> chosen;
-    if (!findPolygonTemplate(dialog, app.settingsPath, polygon.templateChoice, chosen)) return;
+    if (!findPolygonTemplate(app.settingsPath, polygon.templateChoice, chosen)) {
+        reportCannotOpen(dialog, app.settingsPath);
+        return;
+    }
     if (chosen) {
         polygon.templateVertexCount = static_cast<std::int16_t>(chosen->vertices.size());
         std::copy(chosen->vertices.begin(), chosen->vertices.end(),

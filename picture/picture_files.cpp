@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "program/failure_messages.h"
+#include "program/app_state.h"
 #include "engine/bmp_file.h"
 #include "engine/depth_rendering.h"
 #include "engine/dib.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr char kCannotOpen[] = "ファイルがオープンできません。";
 constexpr char kWrongFormat[] = "ファイル形式が違います。";
 constexpr char kNotSixteenColors[] = "１６色画像ファイルではありません。\n３Ｄを作成できません。";
 constexpr char kOverwrite[] = "同名のファイルがあります。\n上書きしますか？";
@@ -85,7 +86,8 @@ void openBmpPicture(HWND window) {
     InvalidateRect(window, nullptr, TRUE);
     resetPicture();
     if (app.depthPalette) DeleteObject(app.depthPalette);
-    app.depthPalette = makeLogicalPalette(window, dib, 0, app.colorCount);
+    app.depthPalette = makeLogicalPalette(dib, 0, app.colorCount);
+    if (!app.depthPalette) reportNoPaletteAndQuit(window);
     fitPictureWindow(window, dibWidth(dib), dibHeight(dib));
     drawDibOverLogicalSpace(app.basePicture, dib);
     app.depthDib.reset();
@@ -100,7 +102,11 @@ HMETAFILE loadMetafile(HWND window) {
     std::vector<std::uint8_t> bytes;
     const WholeFile read = readWholeFile(fileName(), kMetafileLimit, bytes);
     if (read != WholeFile::Read) {
-        report(window, read == WholeFile::TooLarge ? kWrongFormat : kCannotOpen, fileName());
+        if (read == WholeFile::TooLarge) {
+            report(window, kWrongFormat, fileName());
+        } else {
+            reportCannotOpen(window, fileName());
+        }
         return nullptr;
     }
     // Only the key's low half tells a placeable file; the header's other
@@ -156,6 +162,10 @@ class WaitCursor {
     HCURSOR previous_;
 };
 
+void saveBitmap(HWND window, const PackedDib& dib) {
+    if (!writeBmpFile(fileName(), dib)) reportCannotOpen(window, fileName());
+}
+
 // The depth picture at the client size, the most recent shape included but
 // not committed; it stays as the latest rendering in depthDib. A bitmap
 // that cannot be made is reported as the create commands report it, since
@@ -166,7 +176,7 @@ void saveDepthBitmap(HWND window) {
         return true;
     });
     if (app.depthDib) {
-        writeBmpFile(window, fileName(), *app.depthDib);
+        saveBitmap(window, *app.depthDib);
     } else {
         MessageBox(window, kNoMemory, kMemoryCaption, MB_OK | MB_ICONEXCLAMATION);
     }
@@ -228,7 +238,7 @@ void savePictureBmp(HWND window) {
     if (app.viewMode == ViewDepthPicture) {
         saveDepthBitmap(window);
     } else {
-        writeBmpFile(window, fileName(), *app.stereogramDib);
+        saveBitmap(window, *app.stereogramDib);
     }
 }
 
@@ -236,7 +246,7 @@ void savePictureWmf(HWND window) {
     if (!mayWrite(window)) return;
     ReplacementFile out;
     if (!out.open(fileName())) {
-        report(window, kCannotOpen, fileName());
+        reportCannotOpen(window, fileName());
         return;
     }
     const std::string metafile = pictureMetafile();
@@ -245,5 +255,5 @@ void savePictureWmf(HWND window) {
     // that cannot be opened; the old file stays as it was.
     if (metafile.empty() || !out.write(header.data(), header.size()) ||
         !out.write(metafile.data(), metafile.size()) || !out.commit())
-        report(window, kCannotOpen, fileName());
+        reportCannotOpen(window, fileName());
 }

@@ -1,5 +1,7 @@
 #include "picture/picture_view.h"
 
+#include "program/failure_messages.h"
+#include "program/app_state.h"
 #include "engine/dib.h"
 #include "picture/depth_picture.h"
 #include "platform/gdi.h"
@@ -44,8 +46,11 @@ void paintStereogram(HWND window, HDC dc) {
     const PackedDib& dib = *app.stereogramDib;
     if (app.stereogramPalette) DeleteObject(app.stereogramPalette);
     BYTE flags = app.animationRunning == 1 ? PC_RESERVED : 0;
-    app.stereogramPalette = makeLogicalPalette(window, dib, flags, app.colorCount);
-    if (!app.stereogramPalette) return;
+    app.stereogramPalette = makeLogicalPalette(dib, flags, app.colorCount);
+    if (!app.stereogramPalette) {
+        reportNoPaletteAndQuit(window);
+        return;
+    }
     SelectPalette(dc, app.stereogramPalette, FALSE);
     RealizePalette(dc);
     int width = dibWidth(dib), height = dibHeight(dib);

@@ -39,7 +39,7 @@ std::vector<SettingsRecord> installedRecords(RecordKind kind, std::size_t count)
     std::vector<SettingsRecord> records;
     for (std::size_t i = 0; i < count; ++i) {
         std::optional<SettingsRecord> record;
-        EXPECT_TRUE(findRecord(nullptr, kInstalled, kind, static_cast<int>(i), record));
+        EXPECT_TRUE(findRecord(kInstalled, kind, static_cast<int>(i), record));
         if (record) records.push_back(*record);
     }
     EXPECT_EQ(records.size(), count);
@@ -72,7 +72,7 @@ TEST(InstalledSettings, BothParameterLinesHoldTwentyNumbers) {
 
 TEST(InstalledSettings, EveryRecordIsUsable) {
     RecordNames names;
-    ASSERT_TRUE(readRecordNames(nullptr, kInstalled, names));
+    ASSERT_TRUE(readRecordNames(kInstalled, names));
     EXPECT_GE(names.screenSizes.size(), 6u);
     EXPECT_GE(names.filters.size(), 8u);
     EXPECT_GE(names.palettes.size(), 8u);
@@ -126,10 +126,10 @@ TEST(InstalledSettings, EveryRecordIsUsable) {
 
 TEST(InstalledSettings, ParameterLinesNameRecordsThatExist) {
     RecordNames names;
-    ASSERT_TRUE(readRecordNames(nullptr, kInstalled, names));
+    ASSERT_TRUE(readRecordNames(kInstalled, names));
     GenerationParameters params;
     for (const auto read : {readParameterLine, readDefaultsLine}) {
-        ASSERT_TRUE(read(nullptr, kInstalled, params));
+        ASSERT_TRUE(read(kInstalled, params));
         ASSERT_GE(params.screenSizeIndex, 0);
         ASSERT_LT(params.screenSizeIndex, static_cast<int>(names.screenSizes.size()));
         EXPECT_LT(params.paletteIndex, static_cast<int>(names.palettes.size()));
@@ -137,8 +137,7 @@ TEST(InstalledSettings, ParameterLinesNameRecordsThatExist) {
         EXPECT_GE(params.stereoBase, 40);
         EXPECT_LE(params.stereoBase, 240);
         std::optional<SettingsRecord> size;
-        ASSERT_TRUE(
-            findRecord(nullptr, kInstalled, RecordKind::ScreenSize, params.screenSizeIndex, size));
+        ASSERT_TRUE(findRecord(kInstalled, RecordKind::ScreenSize, params.screenSizeIndex, size));
         ASSERT_TRUE(size);
         EXPECT_EQ(params.outputWidth, recordValue(*size, 0));
         EXPECT_EQ(params.outputHeight, recordValue(*size, 1));
@@ -147,13 +146,12 @@ TEST(InstalledSettings, ParameterLinesNameRecordsThatExist) {
 
 TEST(InstalledSettings, EveryPaletteSynthesizes) {
     RecordNames names;
-    ASSERT_TRUE(readRecordNames(nullptr, kInstalled, names));
+    ASSERT_TRUE(readRecordNames(kInstalled, names));
     bool fewerThan16 = false, moreThan16 = false;
     for (std::size_t i = 0; i < names.palettes.size(); ++i) {
         DibPtr dib = allocDib4(64, 32);
         std::int16_t colorCount = 0;
-        ASSERT_TRUE(
-            synthesizePalette(nullptr, *dib, static_cast<int>(i), kInstalled, 0, colorCount))
+        ASSERT_TRUE(synthesizePalette(*dib, static_cast<int>(i), kInstalled, 0, colorCount))
             << names.palettes[i];
         fewerThan16 = fewerThan16 || colorCount < 16;
         moreThan16 = moreThan16 || colorCount > 16;

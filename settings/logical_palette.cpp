@@ -2,7 +2,6 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/user.h"
 #include "settings/palettes.h"
 
 namespace {
@@ -32,8 +31,7 @@ std::vector<PALETTEENTRY> logicalPaletteEntries(const PackedDib& dib, BYTE flags
     return entries;
 }
 
-HPALETTE makeLogicalPalette(HWND window, const PackedDib& dib, BYTE flags,
-                            std::int16_t& colorCount) {
+HPALETTE makeLogicalPalette(const PackedDib& dib, BYTE flags, std::int16_t& colorCount) {
     const std::vector<PALETTEENTRY> entries = logicalPaletteEntries(dib, flags);
     // LOGPALETTE declares one entry and the rest follow it in the block.
     std::vector<std::uint8_t> block(sizeof(LOGPALETTE) + entries.size() * sizeof(PALETTEENTRY));
@@ -43,10 +41,5 @@ HPALETTE makeLogicalPalette(HWND window, const PackedDib& dib, BYTE flags,
     if (!entries.empty())
         std::memcpy(palette->palPalEntry, entries.data(), entries.size() * sizeof(PALETTEENTRY));
     colorCount = static_cast<std::int16_t>(entries.size());
-    HPALETTE made = CreatePalette(palette);
-    if (!made) {
-        MessageBox(window, "パレットができませんでした。", "PAL2", MB_ICONEXCLAMATION);
-        PostQuitMessage(0);
-    }
-    return made;
+    return CreatePalette(palette);
 }

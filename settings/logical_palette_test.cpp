@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "settings/palettes.h"
-#include "settings/test_support.h"
 
 namespace {
 
@@ -73,12 +72,10 @@ TEST(LogicalPalette, FlagsGoOnEveryEntry) {
     }
 }
 
-class MakeLogicalPalette : public SettingsFolderTest {};
-
-TEST_F(MakeLogicalPalette, MakesThePaletteAndCountsItsColours) {
+TEST(MakeLogicalPalette, MakesThePaletteAndCountsItsColours) {
     const DibPtr dib = infoDib(8, 20, 256);
     std::int16_t colorCount = 0;
-    HPALETTE palette = makeLogicalPalette(nullptr, *dib, PC_RESERVED, colorCount);
+    HPALETTE palette = makeLogicalPalette(*dib, PC_RESERVED, colorCount);
     ASSERT_NE(palette, nullptr);
     EXPECT_EQ(colorCount, 20);
     PALETTEENTRY entries[21] = {};
@@ -86,20 +83,15 @@ TEST_F(MakeLogicalPalette, MakesThePaletteAndCountsItsColours) {
     EXPECT_EQ(entries[19].peRed, 57);
     EXPECT_EQ(entries[19].peFlags, PC_RESERVED);
     EXPECT_TRUE(DeleteObject(palette));
-    EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(MakeLogicalPalette, SaysSoWhenNoPaletteCanBeMade) {
+TEST(MakeLogicalPalette, FailsWhenNoPaletteCanBeMade) {
     // A 24-bit picture has no colour table, and the platform makes no
     // palette of no entries.
     const DibPtr dib = infoDib(24, 0, 4);
     std::int16_t colorCount = 5;
-    EXPECT_EQ(makeLogicalPalette(nullptr, *dib, 0, colorCount), nullptr);
+    EXPECT_EQ(makeLogicalPalette(*dib, 0, colorCount), nullptr);
     EXPECT_EQ(colorCount, 0);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "パレットができませんでした。");
-    EXPECT_EQ(messages[0].caption, "PAL2");
-    EXPECT_EQ(messages[0].flags, MB_ICONEXCLAMATION);
 }
 
 }  // namespace

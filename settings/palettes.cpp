@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/user.h"
-
 namespace {
 
 constexpr std::size_t kInfoBitCount = 14, kInfoColorsUsed = 32, kInfoColorsImportant = 36;
@@ -88,11 +86,9 @@ void storeRotated(PackedDib& dib, const std::vector<PaletteColor>& sequence, int
     }
 }
 
-// The file opened, so its message would mislead: the record chosen is
-// missing or outside the palette limits.
-void reportUnusablePalette(HWND window, const std::string& settingsPath) {
-    MessageBox(window, "パレットの設定が正しくありません。", settingsPath.c_str(),
-               MB_ICONEXCLAMATION);
+bool refuse(PaletteRefusal* why, PaletteRefusal refusal) {
+    if (why) *why = refusal;
+    return false;
 }
 
 }  // namespace
@@ -109,18 +105,16 @@ std::vector<PaletteColor> paletteSequence(const PaletteRecord& palette) {
     return sequence;
 }
 
-bool synthesizePalette(HWND window, PackedDib& dib, int number, const std::string& settingsPath,
-                       std::int16_t baseColor, std::int16_t& colorCount) {
+bool synthesizePalette(PackedDib& dib, int number, const std::string& settingsPath,
+                       std::int16_t baseColor, std::int16_t& colorCount, PaletteRefusal* why) {
     std::optional<SettingsRecord> record;
-    if (!findRecord(window, settingsPath, RecordKind::Palette, number, record)) return false;
+    if (!findRecord(settingsPath, RecordKind::Palette, number, record))
+        return refuse(why, PaletteRefusal::SettingsFileUnreadable);
     const auto palette = record ? paletteOf(*record) : std::nullopt;
-    if (!palette) {
-        reportUnusablePalette(window, settingsPath);
-        return false;
-    }
+    if (!palette) return refuse(why, PaletteRefusal::UnusableRecord);
     const std::vector<PaletteColor> sequence = paletteSequence(*palette);
     const int total = static_cast<int>(sequence.size());
-    if (!hasRoomFor(dib, total)) return false;
+    if (!hasRoomFor(dib, total)) return refuse(why, PaletteRefusal::NoRoomInBitmap);
     colorCount = static_cast<std::int16_t>(total);
     if (!tableGrows(dib, total)) {
         storeRotated(dib, sequence, baseColor);

@@ -33,12 +33,14 @@ std::vector<PaletteColor> paletteSequence(const PaletteRecord& palette);
 //
 // dib must have a 40-byte header, rows within its block and room for T
 // entries (for a growing table: for a T-entry table and 8-bit rows), as a
-// block from allocDib4 has; a block without that room is refused. A missing
-// record, or one outside the palette limits, is refused with
-// "パレットの設定が正しくありません。" (caption the settings path); on any
-// refusal the result is false and neither the DIB nor colorCount changes.
-bool synthesizePalette(HWND window, PackedDib& dib, int number, const std::string& settingsPath,
-                       std::int16_t baseColor, std::int16_t& colorCount);
+// block from allocDib4 has; a block without that room is refused, and so is
+// a missing record or one outside the palette limits. On any refusal the
+// result is false, nothing is shown, neither the DIB nor colorCount changes,
+// and why (when given) says which refusal it was.
+enum class PaletteRefusal { SettingsFileUnreadable, UnusableRecord, NoRoomInBitmap };
+bool synthesizePalette(PackedDib& dib, int number, const std::string& settingsPath,
+                       std::int16_t baseColor, std::int16_t& colorCount,
+                       PaletteRefusal* why = nullptr);
 
 // The entries of a logical palette for dib's colour table, every one with
 // flags: as many as the header announces (a core header 2^bits, an info
@@ -47,8 +49,6 @@ bool synthesizePalette(HWND window, PackedDib& dib, int number, const std::strin
 std::vector<PALETTEENTRY> logicalPaletteEntries(const PackedDib& dib, BYTE flags);
 
 // A new logical palette of logicalPaletteEntries; colorCount becomes their
-// number. When the platform cannot make one, "パレットができませんでした。"
-// (caption "PAL2") is shown, the application is asked to quit, and the
-// result is null. The caller owns the palette.
-HPALETTE makeLogicalPalette(HWND window, const PackedDib& dib, BYTE flags,
-                            std::int16_t& colorCount);
+// number. Null, with nothing shown, when the platform cannot make one. The
+// caller owns the palette.
+HPALETTE makeLogicalPalette(const PackedDib& dib, BYTE flags, std::int16_t& colorCount);

@@ -83,14 +83,13 @@ class PaletteSynthesis : public SettingsFolderTest {
 };
 
 TEST_F(PaletteSynthesis, FillsTheTableRotatedByTheBaseColour) {
-    ASSERT_TRUE(synthesizePalette(nullptr, *dib, kSample, path, 1, colorCount));
+    ASSERT_TRUE(synthesizePalette(*dib, kSample, path, 1, colorCount));
     EXPECT_EQ(colorCount, 4);
     EXPECT_EQ(table(*dib, 4),
               (std::vector<PaletteColor>{{67, 33, 0}, {34, 66, 0}, {0, 100, 0}, {100, 0, 0}}));
     EXPECT_EQ(tableEntry(*dib, 4), (PaletteColor{0, 0, 0}));  // only T entries are written
     EXPECT_EQ(dibBitCount(*dib), 4);
     EXPECT_EQ(dibGet32(*dib, kColorsUsed), 0u);
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PaletteSynthesis, RotationWrapsAroundTheSequence) {
@@ -101,7 +100,7 @@ TEST_F(PaletteSynthesis, RotationWrapsAroundTheSequence) {
         int start;
     } cases[] = {{0, 0}, {7, 0}, {14, 0}, {9, 2}, {6, 6}, {-1, 6}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(synthesizePalette(nullptr, *dib, kRgb, path, c.baseColor, colorCount));
+        ASSERT_TRUE(synthesizePalette(*dib, kRgb, path, c.baseColor, colorCount));
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(tableEntry(*dib, i), rgb[static_cast<std::size_t>((c.start + i) % 7)])
                 << "base colour " << c.baseColor << ", entry " << i;
@@ -120,7 +119,7 @@ TEST_F(PaletteSynthesis, MoreThanSixteenColoursSwitchToEightBits) {
                  {kWide, 241, 8, 241, {255, 0, 0}}};
     for (const Case& c : cases) {
         DibPtr fresh = allocDib4(30, 20);
-        ASSERT_TRUE(synthesizePalette(nullptr, *fresh, c.number, path, 0, colorCount));
+        ASSERT_TRUE(synthesizePalette(*fresh, c.number, path, 0, colorCount));
         EXPECT_EQ(colorCount, c.total);
         EXPECT_EQ(dibBitCount(*fresh), c.bits);
         EXPECT_EQ(dibGet32(*fresh, kColorsUsed), c.colorsUsed);
@@ -129,32 +128,28 @@ TEST_F(PaletteSynthesis, MoreThanSixteenColoursSwitchToEightBits) {
     }
     // The second specified colour of the 241 stands at entry m + 1 = 16.
     DibPtr wide = allocDib4(30, 20);
-    ASSERT_TRUE(synthesizePalette(nullptr, *wide, kWide, path, 0, colorCount));
+    ASSERT_TRUE(synthesizePalette(*wide, kWide, path, 0, colorCount));
     EXPECT_EQ(tableEntry(*wide, 16), (PaletteColor{17, 0, 238}));
 }
 
 TEST_F(PaletteSynthesis, MissingColourFieldsReadAsZero) {
-    ASSERT_TRUE(synthesizePalette(nullptr, *dib, kShort, path, 0, colorCount));
+    ASSERT_TRUE(synthesizePalette(*dib, kShort, path, 0, colorCount));
     EXPECT_EQ(colorCount, 2);
     EXPECT_EQ(table(*dib, 2), (std::vector<PaletteColor>{{255, 0, 0}, {0, 0, 0}}));
-    EXPECT_TRUE(messages.empty());
 }
 
-// The file opened, so the message names the record, not the file.
+// The file opened, so the refusal names the record, not the file.
 TEST_F(PaletteSynthesis, MissingOrUnusableRecordChangesNothing) {
     const std::vector<std::uint8_t> before(dib->data(), dib->data() + dib->size());
     for (const int number : {int{kTooMany}, int{kNoSuchPalette}, -1}) {
-        messages.clear();
-        EXPECT_FALSE(synthesizePalette(nullptr, *dib, number, path, 0, colorCount));
-        ASSERT_EQ(messages.size(), 1u) << number;
-        EXPECT_EQ(messages[0].text, "パレットの設定が正しくありません。") << number;
-        EXPECT_EQ(messages[0].caption, path);
-        EXPECT_EQ(messages[0].flags, MB_ICONEXCLAMATION);
+        PaletteRefusal why{};
+        EXPECT_FALSE(synthesizePalette(*dib, number, path, 0, colorCount, &why));
+        EXPECT_EQ(why, PaletteRefusal::UnusableRecord) << number;
     }
-    messages.clear();
     const std::string missing = folder + "/none.cfg";
-    EXPECT_FALSE(synthesizePalette(nullptr, *dib, kSample, missing, 0, colorCount));
-    expectOnlyOpenFailureFor(missing);
+    PaletteRefusal why{};
+    EXPECT_FALSE(synthesizePalette(*dib, kSample, missing, 0, colorCount, &why));
+    EXPECT_EQ(why, PaletteRefusal::SettingsFileUnreadable);
 
     EXPECT_EQ(colorCount, -7);
     EXPECT_EQ(std::vector<std::uint8_t>(dib->data(), dib->data() + dib->size()), before);
@@ -203,7 +198,7 @@ TEST_F(PaletteSynthesis, APictureAlreadyMadeKeepsItsPixelsUnderNewColours) {
         std::uint32_t colorsUsed;
     } steps[] = {{kSeventeen, 17}, {kWide, 241}, {kSeventeen, 241}, {kRgb, 241}};
     for (const Step& step : steps) {
-        ASSERT_TRUE(synthesizePalette(nullptr, *picture, step.number, path, 0, colorCount));
+        ASSERT_TRUE(synthesizePalette(*picture, step.number, path, 0, colorCount));
         EXPECT_EQ(dibBitCount(*picture), 8);
         EXPECT_EQ(dibGet32(*picture, kColorsUsed), step.colorsUsed) << "palette " << step.number;
         EXPECT_EQ(pixelsOf(*picture), indices) << "after palette " << step.number;
@@ -219,10 +214,12 @@ TEST_F(PaletteSynthesis, ABlockWithoutRoomIsRefused) {
     dibPut32(small, 8, 2);
     dibPut16(small, kBitCount, 4);
     const std::vector<std::uint8_t> before(small.data(), small.data() + small.size());
-    EXPECT_FALSE(synthesizePalette(nullptr, small, kSeventeen, path, 0, colorCount));
+    PaletteRefusal why{};
+    EXPECT_FALSE(synthesizePalette(small, kSeventeen, path, 0, colorCount, &why));
+    EXPECT_EQ(why, PaletteRefusal::NoRoomInBitmap);
     EXPECT_EQ(std::vector<std::uint8_t>(small.data(), small.data() + small.size()), before);
     EXPECT_EQ(colorCount, -7);
-    EXPECT_TRUE(synthesizePalette(nullptr, small, kSixteen, path, 0, colorCount));
+    EXPECT_TRUE(synthesizePalette(small, kSixteen, path, 0, colorCount));
 }
 
 }  // namespace

@@ -32,12 +32,9 @@ std::vector<std::string> splitLines(std::string_view bytes) {
 
 // A file that cannot be read whole, or is larger than a settings file may
 // be, is one that cannot be opened.
-std::optional<std::vector<std::string>> loadLines(HWND owner, const std::string& path) {
+std::optional<std::vector<std::string>> loadLines(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (readWholeFile(path, kSettingsFileLimit, bytes) != WholeFile::Read) {
-        reportSettingsFileError(owner, path);
-        return std::nullopt;
-    }
+    if (readWholeFile(path, kSettingsFileLimit, bytes) != WholeFile::Read) return std::nullopt;
     return splitLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
@@ -102,9 +99,9 @@ void readParameterFields(const std::vector<std::string>& lines, std::size_t line
                                        : std::int16_t{0};
 }
 
-bool readParameterLineAt(HWND owner, const std::string& path, std::size_t lineIndex,
+bool readParameterLineAt(const std::string& path, std::size_t lineIndex,
                          GenerationParameters& params) {
-    const auto lines = loadLines(owner, path);
+    const auto lines = loadLines(path);
     if (!lines) return false;
     readParameterFields(*lines, lineIndex, params);
     return true;
@@ -137,31 +134,16 @@ bool replaceFileSafely(const std::string& path, const std::vector<std::string>& 
     return file.open(path) && file.write(text.data(), text.size()) && file.commit();
 }
 
-bool rewriteFile(HWND owner, const std::string& path, const std::vector<std::string>& lines) {
-    if (replaceFileSafely(path, lines)) return true;
-    reportSettingsFileError(owner, path);
-    return false;
-}
-
 // Writes text over the first bytes of the file, which must already hold at
 // least that many bytes on line 1.
-bool overwriteFileStart(HWND owner, const std::string& path, std::string_view text) {
+bool overwriteFileStart(const std::string& path, std::string_view text) {
     std::FILE* file = std::fopen(path.c_str(), "r+b");
-    if (!file) {
-        reportSettingsFileError(owner, path);
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = (std::fclose(file) == 0) && ok;
-    if (!ok) reportSettingsFileError(owner, path);
-    return ok;
+    if (!file) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return (std::fclose(file) == 0) && written;
 }
 
 }  // namespace
-
-void reportSettingsFileError(HWND owner, const std::string& path) {
-    MessageBox(owner, "ファイルがオープンできません。", path.c_str(), MB_ICONEXCLAMATION);
-}
 
 std::vector<std::string> splitFields(std::string_view line) {
     std::vector<std::string> fields;
@@ -202,16 +184,16 @@ std::string formatParameterLine(const GenerationParameters& params) {
     return text + std::string(10, ' ');
 }
 
-bool readParameterLine(HWND owner, const std::string& path, GenerationParameters& params) {
-    return readParameterLineAt(owner, path, 0, params);
+bool readParameterLine(const std::string& path, GenerationParameters& params) {
+    return readParameterLineAt(path, 0, params);
 }
 
-bool readDefaultsLine(HWND owner, const std::string& path, GenerationParameters& params) {
-    return readParameterLineAt(owner, path, 1, params);
+bool readDefaultsLine(const std::string& path, GenerationParameters& params) {
+    return readParameterLineAt(path, 1, params);
 }
 
-bool readRecordNames(HWND owner, const std::string& path, RecordNames& names) {
-    const auto lines = loadLines(owner, path);
+bool readRecordNames(const std::string& path, RecordNames& names) {
+    const auto lines = loadLines(path);
     if (!lines) return false;
     names = {};
     for (std::size_t i = 1; i < lines->size(); ++i) {
@@ -231,9 +213,9 @@ std::int16_t recordValue(const SettingsRecord& record, std::size_t i) {
     return i < record.values.size() ? readNumber(record.values[i]) : std::int16_t{0};
 }
 
-bool findRecord(HWND owner, const std::string& path, RecordKind kind, int number,
+bool findRecord(const std::string& path, RecordKind kind, int number,
                 std::optional<SettingsRecord>& record) {
-    const auto lines = loadLines(owner, path);
+    const auto lines = loadLines(path);
     if (!lines) return false;
     record.reset();
     if (const auto index = recordLineIndex(*lines, kind, number))
@@ -274,56 +256,56 @@ std::optional<PolygonTemplateRecord> polygonTemplateOf(const SettingsRecord& rec
     return polygon;
 }
 
-bool findPolygonTemplate(HWND owner, const std::string& path, int number,
+bool findPolygonTemplate(const std::string& path, int number,
                          std::optional<PolygonTemplateRecord>& polygon) {
     std::optional<SettingsRecord> record;
-    if (!findRecord(owner, path, RecordKind::Polygon, number, record)) return false;
+    if (!findRecord(path, RecordKind::Polygon, number, record)) return false;
     polygon = record ? polygonTemplateOf(*record) : std::nullopt;
     return true;
 }
 
-bool writeParameterLine(HWND owner, const std::string& path, const GenerationParameters& params) {
-    auto lines = loadLines(owner, path);
+bool writeParameterLine(const std::string& path, const GenerationParameters& params) {
+    auto lines = loadLines(path);
     if (!lines) return false;
     const std::string text = formatParameterLine(params);
     if (!lines->empty() && text.size() <= lines->front().size())
-        return overwriteFileStart(owner, path, text);
+        return overwriteFileStart(path, text);
     if (lines->empty()) lines->emplace_back();
     lines->front() = text;
-    return rewriteFile(owner, path, *lines);
+    return replaceFileSafely(path, *lines);
 }
 
-std::optional<int> appendRecord(HWND owner, const std::string& path, RecordKind kind,
-                                std::string_view name, std::span<const std::int16_t> values) {
+std::optional<int> appendRecord(const std::string& path, RecordKind kind, std::string_view name,
+                                std::span<const std::int16_t> values) {
     const auto line = formatRecord(kind, name, values);
     if (!line) return std::nullopt;
-    auto lines = loadLines(owner, path);
+    auto lines = loadLines(path);
     if (!lines) return std::nullopt;
     const int number = countRecords(*lines, kind);
     // Every line is written back with its line end, so a last line that had
     // none is completed rather than joined to the new record.
     lines->push_back(*line);
-    if (!rewriteFile(owner, path, *lines)) return std::nullopt;
+    if (!replaceFileSafely(path, *lines)) return std::nullopt;
     return number;
 }
 
-bool replaceRecord(HWND owner, const std::string& path, RecordKind kind, int number,
-                   std::string_view name, std::span<const std::int16_t> values) {
+bool replaceRecord(const std::string& path, RecordKind kind, int number, std::string_view name,
+                   std::span<const std::int16_t> values) {
     const auto line = formatRecord(kind, name, values);
     if (!line) return false;
-    auto lines = loadLines(owner, path);
+    auto lines = loadLines(path);
     if (!lines) return false;
     const auto index = recordLineIndex(*lines, kind, number);
     if (!index) return true;
     (*lines)[*index] = *line;
-    return rewriteFile(owner, path, *lines);
+    return replaceFileSafely(path, *lines);
 }
 
-bool deleteRecord(HWND owner, const std::string& path, RecordKind kind, int number) {
-    auto lines = loadLines(owner, path);
+bool deleteRecord(const std::string& path, RecordKind kind, int number) {
+    auto lines = loadLines(path);
     if (!lines) return false;
     const auto index = recordLineIndex(*lines, kind, number);
     if (!index) return true;
     lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(*index));
-    return rewriteFile(owner, path, *lines);
+    return replaceFileSafely(path, *lines);
 }

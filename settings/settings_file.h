@@ -5,8 +5,8 @@
 //
 // Every operation opens the file, does its work and closes it again; nothing
 // is cached. When the file (or the temporary file of a rewrite) cannot be
-// opened, the operation shows "ファイルがオープンできません。" with the file's
-// path as caption, owned by owner, and returns false (or null).
+// opened, read or written, the operation returns false (or null) and shows
+// nothing: the caller tells the user.
 //
 // Text handed in and out is UTF-8; the file itself is Shift-JIS with CR LF.
 #pragma once
@@ -38,9 +38,6 @@ constexpr int kFirstFilterPosition = 6;
 constexpr int kFilterValueCount = 11;
 constexpr std::size_t kFilterPaletteField = 11;
 
-// The message every operation here shows when the file cannot be opened.
-void reportSettingsFileError(HWND owner, const std::string& path);
-
 // --- Text of one line ------------------------------------------------------
 
 // The comma is the only separator; a run of commas is one separator and a
@@ -63,8 +60,8 @@ std::string formatParameterLine(const GenerationParameters& params);
 
 // Positions 1 to 19 from line 1 (or, for the defaults, line 2); position 0
 // and positions 20, 21 are left alone. A missing line or field reads as 0.
-bool readParameterLine(HWND owner, const std::string& path, GenerationParameters& params);
-bool readDefaultsLine(HWND owner, const std::string& path, GenerationParameters& params);
+bool readParameterLine(const std::string& path, GenerationParameters& params);
+bool readDefaultsLine(const std::string& path, GenerationParameters& params);
 
 // The names of every kind in file order, from one pass over the file. A list
 // position is the record number of that kind. Polygon records that cannot
@@ -75,7 +72,7 @@ struct RecordNames {
     std::vector<std::string> palettes;
     std::vector<std::string> polygons;
 };
-bool readRecordNames(HWND owner, const std::string& path, RecordNames& names);
+bool readRecordNames(const std::string& path, RecordNames& names);
 
 // One record: its name and the fields after it, as text.
 struct SettingsRecord {
@@ -87,7 +84,7 @@ std::int16_t recordValue(const SettingsRecord& record, std::size_t i);
 
 // Record number `number` of `kind`. False only when the file cannot be read;
 // record is left empty when there is no such record.
-bool findRecord(HWND owner, const std::string& path, RecordKind kind, int number,
+bool findRecord(const std::string& path, RecordKind kind, int number,
                 std::optional<SettingsRecord>& record);
 
 // --- Records with limits -----------------------------------------------------
@@ -120,7 +117,7 @@ struct PolygonTemplateRecord {
 std::optional<PolygonTemplateRecord> polygonTemplateOf(const SettingsRecord& record);
 // Template number `number` among the usable polygon records (the list order
 // of readRecordNames). False only when the file cannot be read.
-bool findPolygonTemplate(HWND owner, const std::string& path, int number,
+bool findPolygonTemplate(const std::string& path, int number,
                          std::optional<PolygonTemplateRecord>& polygon);
 
 // --- Changing the file -------------------------------------------------------
@@ -132,22 +129,22 @@ bool findPolygonTemplate(HWND owner, const std::string& path, int number,
 //
 // Records are written as kind, name, then every value followed by a comma.
 // The name must pass isStorableName; one that does not is refused (false,
-// nothing written, no message: the caller has already said why).
+// nothing written: the caller has already said why).
 
 // Rewrites line 1 with formatParameterLine. When the text is no longer than
 // line 1 on file it replaces that line's first characters and leaves the
 // rest of it in place (readers take only twenty fields); a longer text
 // rewrites the whole file so that it never runs into line 2.
-bool writeParameterLine(HWND owner, const std::string& path, const GenerationParameters& params);
+bool writeParameterLine(const std::string& path, const GenerationParameters& params);
 
 // Appends a record at the end (after completing a last line that had no line
 // end) and returns its record number among its kind.
-std::optional<int> appendRecord(HWND owner, const std::string& path, RecordKind kind,
-                                std::string_view name, std::span<const std::int16_t> values);
+std::optional<int> appendRecord(const std::string& path, RecordKind kind, std::string_view name,
+                                std::span<const std::int16_t> values);
 
 // Replaces or deletes record number `number` of `kind`; every other line is
 // kept as it was. Without such a record the file is not touched and the
 // result is true.
-bool replaceRecord(HWND owner, const std::string& path, RecordKind kind, int number,
-                   std::string_view name, std::span<const std::int16_t> values);
-bool deleteRecord(HWND owner, const std::string& path, RecordKind kind, int number);
+bool replaceRecord(const std::string& path, RecordKind kind, int number, std::string_view name,
+                   std::span<const std::int16_t> values);
+bool deleteRecord(const std::string& path, RecordKind kind, int number);

@@ -133,28 +133,27 @@ TEST_F(SettingsFile, ReadsParameterAndDefaultsLinesSkippingPositionZero) {
     params.dialogOutcome = 7;
     params.textureStereoBase = 80;
     params.textureAdjust = 1;
-    ASSERT_TRUE(readParameterLine(nullptr, path, params));
+    ASSERT_TRUE(readParameterLine(path, params));
     // The twentieth value ends the line without a comma and still reads.
     expectPositions1To19(params, parametersCounting(0));
     EXPECT_EQ(params.dialogOutcome, 7);
     EXPECT_EQ(params.textureStereoBase, 80);
     EXPECT_EQ(params.textureAdjust, 1);
 
-    ASSERT_TRUE(readDefaultsLine(nullptr, path, params));
+    ASSERT_TRUE(readDefaultsLine(path, params));
     for (int pos = 1; pos < kParameterLineFields; ++pos) EXPECT_EQ(parameterAt(params, pos), -pos);
     EXPECT_EQ(params.dialogOutcome, 7);
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(SettingsFile, MissingParameterFieldsReadAsZero) {
     writeFile("1,5,6\n");  // a bare LF ends a line too
     GenerationParameters params = parametersCounting(100);
-    ASSERT_TRUE(readParameterLine(nullptr, path, params));
+    ASSERT_TRUE(readParameterLine(path, params));
     GenerationParameters want;
     want.screenSizeIndex = 5;
     want.paletteIndex = 6;
     expectPositions1To19(params, want);
-    ASSERT_TRUE(readDefaultsLine(nullptr, path, params));  // no line 2 at all
+    ASSERT_TRUE(readDefaultsLine(path, params));  // no line 2 at all
     expectPositions1To19(params, GenerationParameters{});
 }
 
@@ -171,30 +170,29 @@ TEST_F(SettingsFile, OnlyLinesAfterTheFirstWithAKindAreRecords) {
               "2,\x91\x53\x89\xE6\x96\xCA,-1,-1\r\n"  // 全画面
               "4,Blue,1,0,0,0,255,\r\n");
     RecordNames names;
-    ASSERT_TRUE(readRecordNames(nullptr, path, names));
+    ASSERT_TRUE(readRecordNames(path, names));
     EXPECT_EQ(names.screenSizes, (std::vector<std::string>{"640x480", "全画面"}));
     EXPECT_EQ(names.filters, (std::vector<std::string>{"Sample"}));
     EXPECT_EQ(names.palettes, (std::vector<std::string>{"Red", "Blue"}));
     EXPECT_TRUE(names.polygons.empty());
 
     std::optional<SettingsRecord> record;
-    ASSERT_TRUE(findRecord(nullptr, path, RecordKind::Filter, 0, record));
+    ASSERT_TRUE(findRecord(path, RecordKind::Filter, 0, record));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->name, "Sample");
     EXPECT_EQ(recordValue(*record, 0), 1);
     EXPECT_EQ(recordValue(*record, 1), 0);  // missing fields read as 0
 
-    ASSERT_TRUE(findRecord(nullptr, path, RecordKind::ScreenSize, 1, record));
+    ASSERT_TRUE(findRecord(path, RecordKind::ScreenSize, 1, record));
     ASSERT_TRUE(record);
     EXPECT_EQ(recordValue(*record, 0), -1);
     EXPECT_EQ(recordValue(*record, 1), -1);
 
     // Palette number 3 of a filter names record number 2, which is not there.
-    ASSERT_TRUE(findRecord(nullptr, path, RecordKind::Palette, 2, record));
+    ASSERT_TRUE(findRecord(path, RecordKind::Palette, 2, record));
     EXPECT_FALSE(record);
-    ASSERT_TRUE(findRecord(nullptr, path, RecordKind::Palette, -1, record));
+    ASSERT_TRUE(findRecord(path, RecordKind::Palette, -1, record));
     EXPECT_FALSE(record);
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(SettingsFile, NamesAreShiftJisOnDiskAndUtf8InMemory) {
@@ -204,11 +202,11 @@ TEST_F(SettingsFile, NamesAreShiftJisOnDiskAndUtf8InMemory) {
               "3,\x8D\xBB\x96\xDA,0,0,1,2,4,2,1,10,0,20,50,1,\r\n"
               "3,\x95\x5C\x83\x5C,0,0,0,0,1,0,0,1,1,0,0,0,\r\n");
     RecordNames names;
-    ASSERT_TRUE(readRecordNames(nullptr, path, names));
+    ASSERT_TRUE(readRecordNames(path, names));
     EXPECT_EQ(names.filters, (std::vector<std::string>{"砂目", "表ソ"}));
 
     const std::int16_t values[] = {1, 2};
-    ASSERT_EQ(appendRecord(nullptr, path, RecordKind::Filter, "波～", values), 2);
+    ASSERT_EQ(appendRecord(path, RecordKind::Filter, "波～", values), 2);
     EXPECT_TRUE(fileBytes().ends_with("\r\n3,\x94\x67\x81\x60,1,2,\r\n"));
 }
 
@@ -219,17 +217,16 @@ TEST_F(SettingsFile, ShorterParameterLineIsWrittenInPlaceLeavingTheOldTail) {
 
     GenerationParameters params = parametersCounting(0);
     params.dialogOutcome = 1;
-    ASSERT_TRUE(writeParameterLine(nullptr, path, params));
+    ASSERT_TRUE(writeParameterLine(path, params));
     const std::string newText = "1,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,          ";
     EXPECT_EQ(fileBytes(), newText + oldLine.substr(newText.size()) + "\r\n" + rest);
 
     GenerationParameters back = parametersCounting(500);
-    ASSERT_TRUE(readParameterLine(nullptr, path, back));
+    ASSERT_TRUE(readParameterLine(path, back));
     expectPositions1To19(back, params);
     RecordNames names;
-    ASSERT_TRUE(readRecordNames(nullptr, path, names));
+    ASSERT_TRUE(readRecordNames(path, names));
     EXPECT_EQ(names.palettes, (std::vector<std::string>{"Red"}));
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(SettingsFile, LongerParameterLineRewritesTheFileKeepingLine2AndRecords) {
@@ -240,14 +237,14 @@ TEST_F(SettingsFile, LongerParameterLineRewritesTheFileKeepingLine2AndRecords) {
     writeFile("0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\r\n" + rest);
 
     GenerationParameters params = parametersCounting(-12345);
-    ASSERT_TRUE(writeParameterLine(nullptr, path, params));
+    ASSERT_TRUE(writeParameterLine(path, params));
     EXPECT_EQ(fileBytes(), formatParameterLine(params) + "\r\n" + rest);
     EXPECT_EQ(filesInFolder(), 1u);  // no temporary file left behind
 
     GenerationParameters back;
-    ASSERT_TRUE(readParameterLine(nullptr, path, back));
+    ASSERT_TRUE(readParameterLine(path, back));
     expectPositions1To19(back, params);
-    ASSERT_TRUE(readDefaultsLine(nullptr, path, back));
+    ASSERT_TRUE(readDefaultsLine(path, back));
     for (int pos = 1; pos < kParameterLineFields; ++pos) EXPECT_EQ(parameterAt(back, pos), -pos);
 }
 
@@ -257,14 +254,13 @@ TEST_F(SettingsFile, AppendCompletesALastLineWithoutLineEnd) {
         const std::string before =
             kParameterLine + "\r\n" + kDefaultsLine + "\r\n4,Black,1,0,0,0,0," + lastLineEnd;
         writeFile(before);
-        EXPECT_EQ(appendRecord(nullptr, path, RecordKind::Palette, "White", values), 1);
+        EXPECT_EQ(appendRecord(path, RecordKind::Palette, "White", values), 1);
         EXPECT_EQ(fileBytes(), kParameterLine + "\r\n" + kDefaultsLine +
                                    "\r\n4,Black,1,0,0,0,0,\r\n4,White,1,0,255,255,255,\r\n");
         RecordNames names;
-        ASSERT_TRUE(readRecordNames(nullptr, path, names));
+        ASSERT_TRUE(readRecordNames(path, names));
         EXPECT_EQ(names.palettes, (std::vector<std::string>{"Black", "White"}));
     }
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(SettingsFile, ReplaceAndDeleteFindRecordsByNumberAndKeepOtherLines) {
@@ -276,7 +272,7 @@ TEST_F(SettingsFile, ReplaceAndDeleteFindRecordsByNumberAndKeepOtherLines) {
               "0,a comment,4,\r\n"
               "4,Third,1,0,3,3,3,\r\n");
 
-    ASSERT_TRUE(deleteRecord(nullptr, path, RecordKind::Palette, 1));
+    ASSERT_TRUE(deleteRecord(path, RecordKind::Palette, 1));
     EXPECT_EQ(fileBytes(), head +
                                "4,First,1,0,1,1,1,\r\n"
                                "3,Filter,0,0,1,2,4,2,1,10,0,20,50,3,\r\n"
@@ -285,40 +281,38 @@ TEST_F(SettingsFile, ReplaceAndDeleteFindRecordsByNumberAndKeepOtherLines) {
     // The third palette is now record 1; the filter's palette number 3 names
     // no palette any more.
     std::optional<SettingsRecord> record;
-    ASSERT_TRUE(findRecord(nullptr, path, RecordKind::Palette, 1, record));
+    ASSERT_TRUE(findRecord(path, RecordKind::Palette, 1, record));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->name, "Third");
-    ASSERT_TRUE(findRecord(nullptr, path, RecordKind::Palette, 2, record));
+    ASSERT_TRUE(findRecord(path, RecordKind::Palette, 2, record));
     EXPECT_FALSE(record);
 
     const std::int16_t values[] = {9, 8, 7};
-    ASSERT_TRUE(replaceRecord(nullptr, path, RecordKind::Palette, 1, "新しい", values));
-    ASSERT_TRUE(replaceRecord(nullptr, path, RecordKind::Filter, 0, "F2", values));
+    ASSERT_TRUE(replaceRecord(path, RecordKind::Palette, 1, "新しい", values));
+    ASSERT_TRUE(replaceRecord(path, RecordKind::Filter, 0, "F2", values));
     EXPECT_EQ(fileBytes(), head +
                                "4,First,1,0,1,1,1,\r\n"
                                "3,F2,9,8,7,\r\n"
                                "0,a comment,4,\r\n"
                                "4,\x90\x56\x82\xb5\x82\xa2,9,8,7,\r\n");
     EXPECT_EQ(filesInFolder(), 1u);
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(SettingsFile, ChangingARecordThatIsNotThereLeavesTheFileAlone) {
     const std::string bytes = kParameterLine + "\n" + kDefaultsLine + "\n4,Only,1,0,1,1,1";
     writeFile(bytes);
     const std::int16_t values[] = {1};
-    EXPECT_TRUE(replaceRecord(nullptr, path, RecordKind::Palette, 1, "X", values));
-    EXPECT_TRUE(deleteRecord(nullptr, path, RecordKind::Filter, 0));
+    EXPECT_TRUE(replaceRecord(path, RecordKind::Palette, 1, "X", values));
+    EXPECT_TRUE(deleteRecord(path, RecordKind::Filter, 0));
     EXPECT_EQ(fileBytes(), bytes);
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(SettingsFile, RefusesNamesTheFileCannotHoldWithoutWriting) {
     const std::string bytes = kParameterLine + "\r\n" + kDefaultsLine + "\r\n4,Only,1,0,1,1,1,\r\n";
     writeFile(bytes);
     const std::int16_t values[] = {1, 0, 1, 1, 1};
-    EXPECT_FALSE(appendRecord(nullptr, path, RecordKind::Palette, "a,b", values));
-    EXPECT_FALSE(replaceRecord(nullptr, path, RecordKind::Palette, 0, "", values));
+    EXPECT_FALSE(appendRecord(path, RecordKind::Palette, "a,b", values));
+    EXPECT_FALSE(replaceRecord(path, RecordKind::Palette, 0, "", values));
     EXPECT_EQ(fileBytes(), bytes);
 }
 
@@ -326,7 +320,7 @@ TEST_F(SettingsFile, RewriteKeepsTheFilePermissions) {
     writeFile(kParameterLine + "\r\n" + kDefaultsLine + "\r\n");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     const std::int16_t values[] = {1, 0, 1, 1, 1};
-    ASSERT_TRUE(appendRecord(nullptr, path, RecordKind::Palette, "P", values));
+    ASSERT_TRUE(appendRecord(path, RecordKind::Palette, "P", values));
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -340,11 +334,11 @@ TEST_F(SettingsFile, OverlongLineIsNoRecordAndIsNotSplit) {
     writeFile(head + overlong + "\r\n" + longest + "\r\n4,Real,1,0,1,2,3,\r\n");
 
     RecordNames names;
-    ASSERT_TRUE(readRecordNames(nullptr, path, names));
+    ASSERT_TRUE(readRecordNames(path, names));
     EXPECT_EQ(names.palettes, (std::vector<std::string>{"Real"}));
     EXPECT_EQ(names.filters, (std::vector<std::string>{std::string(509, 'y')}));
 
-    ASSERT_TRUE(deleteRecord(nullptr, path, RecordKind::Palette, 0));
+    ASSERT_TRUE(deleteRecord(path, RecordKind::Palette, 0));
     EXPECT_EQ(fileBytes(), head + overlong + "\r\n" + longest + "\r\n");
 }
 
@@ -365,57 +359,54 @@ TEST_F(SettingsFile, PolygonTemplatesThatCannotBeUsedAreSkipped) {
               "5,Hex,6,5,0,10,3,10,7,5,10,0,7,0,3\r\n");
 
     RecordNames names;
-    ASSERT_TRUE(readRecordNames(nullptr, path, names));
+    ASSERT_TRUE(readRecordNames(path, names));
     EXPECT_EQ(names.polygons, (std::vector<std::string>{"Tri", "Hundred", "Hex"}));
 
     std::optional<PolygonTemplateRecord> polygon;
-    ASSERT_TRUE(findPolygonTemplate(nullptr, path, 0, polygon));
+    ASSERT_TRUE(findPolygonTemplate(path, 0, polygon));
     ASSERT_TRUE(polygon);
     ASSERT_EQ(polygon->vertices.size(), 3u);
     EXPECT_EQ(polygon->vertices[2].x, 150);
     EXPECT_EQ(polygon->vertices[2].y, 150);
 
-    ASSERT_TRUE(findPolygonTemplate(nullptr, path, 1, polygon));
+    ASSERT_TRUE(findPolygonTemplate(path, 1, polygon));
     ASSERT_TRUE(polygon);
     ASSERT_EQ(polygon->vertices.size(), 100u);
     EXPECT_EQ(polygon->vertices[99].x, 9);
     EXPECT_EQ(polygon->vertices[99].y, 9);
 
-    ASSERT_TRUE(findPolygonTemplate(nullptr, path, 2, polygon));
+    ASSERT_TRUE(findPolygonTemplate(path, 2, polygon));
     ASSERT_TRUE(polygon);
     EXPECT_EQ(polygon->name, "Hex");
     ASSERT_EQ(polygon->vertices.size(), 6u);
     EXPECT_EQ(polygon->vertices[5].x, 0);
     EXPECT_EQ(polygon->vertices[5].y, 3);
 
-    ASSERT_TRUE(findPolygonTemplate(nullptr, path, 3, polygon));
+    ASSERT_TRUE(findPolygonTemplate(path, 3, polygon));
     EXPECT_FALSE(polygon);
 }
 
-TEST_F(SettingsFile, EveryOperationOnAMissingFileSaysSoAndFails) {
+TEST_F(SettingsFile, EveryOperationOnAMissingFileFails) {
     GenerationParameters params;
     RecordNames names;
     std::optional<SettingsRecord> record;
     std::optional<PolygonTemplateRecord> polygon;
     const std::int16_t values[] = {1, 0, 1, 1, 1};
     const std::pair<const char*, std::function<bool()>> operations[] = {
-        {"readParameterLine", [&] { return readParameterLine(nullptr, path, params); }},
-        {"readDefaultsLine", [&] { return readDefaultsLine(nullptr, path, params); }},
-        {"readRecordNames", [&] { return readRecordNames(nullptr, path, names); }},
-        {"findRecord", [&] { return findRecord(nullptr, path, RecordKind::Filter, 0, record); }},
-        {"findPolygonTemplate", [&] { return findPolygonTemplate(nullptr, path, 0, polygon); }},
-        {"writeParameterLine", [&] { return writeParameterLine(nullptr, path, params); }},
+        {"readParameterLine", [&] { return readParameterLine(path, params); }},
+        {"readDefaultsLine", [&] { return readDefaultsLine(path, params); }},
+        {"readRecordNames", [&] { return readRecordNames(path, names); }},
+        {"findRecord", [&] { return findRecord(path, RecordKind::Filter, 0, record); }},
+        {"findPolygonTemplate", [&] { return findPolygonTemplate(path, 0, polygon); }},
+        {"writeParameterLine", [&] { return writeParameterLine(path, params); }},
         {"appendRecord",
-         [&] { return appendRecord(nullptr, path, RecordKind::Palette, "P", values).has_value(); }},
-        {"replaceRecord",
-         [&] { return replaceRecord(nullptr, path, RecordKind::Palette, 0, "P", values); }},
-        {"deleteRecord", [&] { return deleteRecord(nullptr, path, RecordKind::Palette, 0); }},
+         [&] { return appendRecord(path, RecordKind::Palette, "P", values).has_value(); }},
+        {"replaceRecord", [&] { return replaceRecord(path, RecordKind::Palette, 0, "P", values); }},
+        {"deleteRecord", [&] { return deleteRecord(path, RecordKind::Palette, 0); }},
     };
     for (const auto& [name, operation] : operations) {
         SCOPED_TRACE(name);
-        messages.clear();
         EXPECT_FALSE(operation());
-        expectOnlyOpenFailure();
         EXPECT_EQ(filesInFolder(), 0u);  // nothing was created in its place
     }
 }
@@ -451,18 +442,16 @@ TEST_F(SettingsFile, FailedTemporaryFileLeavesTheFileByteForByte) {
     const std::int16_t values[] = {1, 0, 1, 1, 1};
     const std::pair<const char*, std::function<bool()>> operations[] = {
         {"longer parameter line",
-         [&] { return writeParameterLine(nullptr, kept, parametersCounting(100)); }},
+         [&] { return writeParameterLine(kept, parametersCounting(100)); }},
         {"append",
-         [&] { return appendRecord(nullptr, kept, RecordKind::Palette, "P", values).has_value(); }},
+         [&] { return appendRecord(kept, RecordKind::Palette, "P", values).has_value(); }},
         {"replace",
-         [&] { return replaceRecord(nullptr, kept, RecordKind::Palette, 0, "P", values); }},
-        {"delete", [&] { return deleteRecord(nullptr, kept, RecordKind::Palette, 0); }},
+         [&] { return replaceRecord(kept, RecordKind::Palette, 0, "P", values); }},
+        {"delete", [&] { return deleteRecord(kept, RecordKind::Palette, 0); }},
     };
     for (const auto& [name, operation] : operations) {
         SCOPED_TRACE(name);
-        messages.clear();
         EXPECT_FALSE(operation());
-        expectOnlyOpenFailureFor(kept);
         EXPECT_EQ(readFileBytes(kept), bytes);
         EXPECT_EQ(filesInFolder(), 1u);
     }

@@ -142,23 +142,22 @@ TEST_F(LimitsTest, PaletteRecords) {
     };
     for (const Row& row : rows) {
         writeSettings({row.line});
-        messages.clear();
         DibPtr dib = allocDib4(5, 3);
         const Bytes before(reinterpret_cast<const char*>(dib->data()), dib->size());
         std::int16_t colorCount = -1;
-        const bool made = synthesizePalette(nullptr, *dib, 0, path, 0, colorCount);
+        PaletteRefusal why{};
+        const bool made = synthesizePalette(*dib, 0, path, 0, colorCount, &why);
         EXPECT_EQ(made, row.colours > 0) << row.why;
         if (made) {
             EXPECT_EQ(colorCount, row.colours) << row.why;
             EXPECT_EQ(dibBitCount(*dib), row.colours > 16 ? 8 : 4) << row.why;
             continue;
         }
-        // Refused with the message, and nothing changed.
+        // Refused for the record, and nothing changed.
         EXPECT_EQ(colorCount, -1) << row.why;
         EXPECT_EQ(Bytes(reinterpret_cast<const char*>(dib->data()), dib->size()), before)
             << row.why;
-        ASSERT_EQ(messages.size(), 1u) << row.why;
-        EXPECT_EQ(messages[0].text, "パレットの設定が正しくありません。");
+        EXPECT_EQ(why, PaletteRefusal::UnusableRecord) << row.why;
     }
 }
 
@@ -201,15 +200,14 @@ TEST_F(LimitsTest, PolygonRecordsLinesAndNames) {
     for (const Row& row : rows) {
         writeSettings({row.line, polygonLine("After", 3, 3)});
         RecordNames names;
-        ASSERT_TRUE(readRecordNames(nullptr, path, names));
+        ASSERT_TRUE(readRecordNames(path, names));
         std::optional<PolygonTemplateRecord> polygon;
-        ASSERT_TRUE(findPolygonTemplate(nullptr, path, 0, polygon));
+        ASSERT_TRUE(findPolygonTemplate(path, 0, polygon));
         ASSERT_TRUE(polygon) << row.why;
         // An unusable record is skipped whole: the next one is number 0.
         EXPECT_EQ(names.polygons.size(), row.usable ? 2u : 1u) << row.why;
         EXPECT_EQ(polygon->name == "After", !row.usable) << row.why;
     }
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(LimitsTest, LinesPast511BytesAreNoRecordAndTheirTailIsNone) {
@@ -217,7 +215,7 @@ TEST_F(LimitsTest, LinesPast511BytesAreNoRecordAndTheirTailIsNone) {
     const std::string line = "3,Long," + std::string(511 - 7, ' ') + "4,Tail,1,0,1,2,3,";
     writeSettings({line, "2,Size,64,48,"});
     RecordNames names;
-    ASSERT_TRUE(readRecordNames(nullptr, path, names));
+    ASSERT_TRUE(readRecordNames(path, names));
     EXPECT_TRUE(names.filters.empty());
     EXPECT_TRUE(names.palettes.empty());
     EXPECT_EQ(names.screenSizes, std::vector<std::string>{"Size"});
@@ -227,14 +225,13 @@ TEST_F(LimitsTest, NamesPast99BytesAreNotWritten) {
     writeSettings({});
     const std::string before = fileBytes();
     const std::int16_t values[] = {1, 0, 10, 20, 30};
-    EXPECT_FALSE(appendRecord(nullptr, path, RecordKind::Palette, std::string(100, 'n'), values));
+    EXPECT_FALSE(appendRecord(path, RecordKind::Palette, std::string(100, 'n'), values));
     EXPECT_FALSE(appendRecord(
-        nullptr, path, RecordKind::Palette,
+        path, RecordKind::Palette,
         std::string(50, 'n') + "亜亜亜亜亜亜亜亜亜亜亜亜亜亜亜亜亜亜亜亜亜亜亜亜亜", values));
     EXPECT_EQ(fileBytes(), before);
-    EXPECT_EQ(
-        appendRecord(nullptr, path, RecordKind::Palette, std::string(99, 'n'), values).value_or(-1),
-        0);
+    EXPECT_EQ(appendRecord(path, RecordKind::Palette, std::string(99, 'n'), values).value_or(-1),
+              0);
 }
 
 // --- Generation parameters --------------------------------------------------------
@@ -506,7 +503,6 @@ TEST_F(LimitsTest, EveryFileUnderTestsBadIsRefusedByItsReader) {
     }
     EXPECT_GT(bmp, 0);
     EXPECT_GT(wmf, 0);
-    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

@@ -55,8 +55,7 @@ GenerationParameters readSettings(const RenderOptions& o, RecordNames& names) {
     requireReadableSettings(o.settingsPath);
     GenerationParameters params;
     params.textureAdjust = 1;
-    if (!readParameterLine(nullptr, o.settingsPath, params) ||
-        !readRecordNames(nullptr, o.settingsPath, names))
+    if (!readParameterLine(o.settingsPath, params) || !readRecordNames(o.settingsPath, names))
         fail("cannot read the settings file " + o.settingsPath);
     return params;
 }
@@ -66,8 +65,7 @@ GenerationParameters readSettings(const RenderOptions& o, RecordNames& names) {
 void chooseFilter(const RenderOptions& o, const RecordNames& names, GenerationParameters& params) {
     params.filterIndex = static_cast<std::int16_t>(recordNumber(o.filter, names.filters, "filter"));
     std::optional<SettingsRecord> record;
-    if (!findRecord(nullptr, o.settingsPath, RecordKind::Filter, params.filterIndex, record) ||
-        !record)
+    if (!findRecord(o.settingsPath, RecordKind::Filter, params.filterIndex, record) || !record)
         fail("cannot read filter record " + *o.filter);
     for (int i = 0; i < kFilterValueCount; ++i)
         parameterAt(params, kFirstFilterPosition + i) = recordValue(*record, i);
@@ -144,8 +142,8 @@ DibPtr renderFilter(const RenderOptions& o) {
     setup.colorCount = &colorCount;
     setup.now = o.clock ? static_cast<std::time_t>(*o.clock) : std::time(nullptr);
     setup.fillPalette = [&](PackedDib& out) {
-        paletteMade = synthesizePalette(nullptr, out, params.paletteIndex, o.settingsPath,
-                                        params.baseColor, colorCount);
+        paletteMade = synthesizePalette(out, params.paletteIndex, o.settingsPath, params.baseColor,
+                                        colorCount);
     };
     DibPtr out = makeFilterStereogram(setup, *depth, dibWidth(*depth), dibHeight(*depth),
                                       static_cast<std::int16_t>(size.width),

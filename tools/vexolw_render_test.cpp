@@ -160,7 +160,7 @@ TEST_F(RenderTool, TextureStereogramRepeatsItsPartners) {
         dibBits(*tile)[y * dibRowBytes(50, 8) + x] =
             static_cast<std::uint8_t>((x * 7 + y * 13) % 251);
     }
-    ASSERT_EQ(writeBmpFile(nullptr, (dir_ / "tile.bmp").string(), *tile), 1);
+    ASSERT_TRUE(writeBmpFile((dir_ / "tile.bmp").string(), *tile));
     ASSERT_EQ(
         runTool({"texture", "--depth", "depth.bmp", "--texture", "tile.bmp", "--out", "t.bmp"},
                 dir_)
@@ -294,6 +294,17 @@ TEST_F(RenderTool, StandardOutputAndAFifoGetThePictureItself) {
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
+// A palette record outside the limits is found only when the palette is
+// made; the tool says so in its own one line, nothing more.
+TEST_F(RenderTool, AnUnusablePaletteRecordIsOneLine) {
+    std::ofstream(dir_ / "vexolw.cfg", std::ios::app | std::ios::binary) << "4,seventeen,17,0,\r\n";
+    const ToolRun run = runTool(
+        {"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--palette", "seventeen"}, dir_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vexolw-render: palette record 2 cannot be used\n");
+    EXPECT_FALSE(fs::exists(dir_ / "o.bmp"));
+}
+
 TEST_F(RenderTool, ErrorsAreOneLineAndANonZeroExit) {
     DibPtr core(new PackedDib(12 + 48 + 16));
     dibPut32(*core, 0, 12);
@@ -301,7 +312,7 @@ TEST_F(RenderTool, ErrorsAreOneLineAndANonZeroExit) {
     dibPut16(*core, 6, 4);
     dibPut16(*core, 8, 1);
     dibPut16(*core, 10, 4);
-    ASSERT_EQ(writeBmpFile(nullptr, (dir_ / "core.bmp").string(), *core), 1);
+    ASSERT_TRUE(writeBmpFile((dir_ / "core.bmp").string(), *core));
     std::ofstream(dir_ / "junk.bmp") << "not a picture";
     struct Case {
         std::vector<std::string> args;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "program/failure_messages.h"
+#include "program/app_state.h"
+#include "program/center_dialog.h"
 #include "platform/commdlg.h"
 #include "platform/user.h"
 #include "program/app_state.h"
@@ -103,13 +106,13 @@ void showPaletteRecord(HWND dialog, const SettingsRecord& record) {
     }
 }
 
-// Each reload returns false when the file could not be read; the message has
-// been shown and the dialog is to end.
+// Each reload returns false when the file could not be read; the dialog is
+// to say so and end.
 bool reloadPalettes(HWND dialog) {
     RecordNames names;
     std::optional<SettingsRecord> record;
-    if (!readRecordNames(dialog, settingsPath(), names) ||
-        !findRecord(dialog, settingsPath(), RecordKind::Palette, editorPaletteIndex, record))
+    if (!readRecordNames(settingsPath(), names) ||
+        !findRecord(settingsPath(), RecordKind::Palette, editorPaletteIndex, record))
         return false;
     for (int id = dconf::FirstColorBox; id <= dconf::LastColorBox; ++id)
         SetDlgItemText(dialog, id, " ");
@@ -121,7 +124,7 @@ bool reloadPalettes(HWND dialog) {
 
 bool reloadFilterPaletteList(HWND dialog) {
     RecordNames names;
-    if (!readRecordNames(dialog, settingsPath(), names)) return false;
+    if (!readRecordNames(settingsPath(), names)) return false;
     fillList(dialog, dconf::FilterPaletteList, names.palettes);
     selectEntry(dialog, dconf::FilterPaletteList, app.generation.paletteIndex);
     return true;
@@ -171,8 +174,7 @@ bool addPalette(HWND dialog) {
     std::string name = boxText(dialog, dconf::PaletteList);
     std::vector<std::int16_t> values = paletteValuesOfControls(dialog);
     if (refused(dialog, paletteRefusal(name, values))) return true;
-    std::optional<int> number =
-        appendRecord(dialog, settingsPath(), RecordKind::Palette, name, values);
+    std::optional<int> number = appendRecord(settingsPath(), RecordKind::Palette, name, values);
     if (!number) return false;
     editorPaletteIndex = static_cast<std::int16_t>(*number);
     return reloadPaletteLists(dialog);
@@ -183,8 +185,7 @@ bool overwritePalette(HWND dialog) {
     std::string name = boxText(dialog, dconf::PaletteList);
     std::vector<std::int16_t> values = paletteValuesOfControls(dialog);
     if (refused(dialog, paletteRefusal(name, values))) return true;
-    return replaceRecord(dialog, settingsPath(), RecordKind::Palette, editorPaletteIndex, name,
-                         values) &&
+    return replaceRecord(settingsPath(), RecordKind::Palette, editorPaletteIndex, name, values) &&
            reloadPaletteLists(dialog);
 }
 
@@ -195,7 +196,7 @@ bool deletePalette(HWND dialog) {
                    "自分で追加したパレット以外は、削除しないで下さい。\n"
                    "順番が変わりフィルターから正常に呼び出せなくなります。\n削除しますか？"))
         return true;
-    return deleteRecord(dialog, settingsPath(), RecordKind::Palette, editorPaletteIndex) &&
+    return deleteRecord(settingsPath(), RecordKind::Palette, editorPaletteIndex) &&
            reloadPaletteLists(dialog);
 }
 
@@ -221,8 +222,8 @@ void showFilterValues(HWND dialog) {
 bool reloadFilters(HWND dialog) {
     RecordNames names;
     std::optional<SettingsRecord> record;
-    if (!readRecordNames(dialog, settingsPath(), names) ||
-        !findRecord(dialog, settingsPath(), RecordKind::Filter, app.generation.filterIndex, record))
+    if (!readRecordNames(settingsPath(), names) ||
+        !findRecord(settingsPath(), RecordKind::Filter, app.generation.filterIndex, record))
         return false;
     fillList(dialog, dconf::FilterList, names.filters);
     if (record) {
@@ -252,7 +253,7 @@ bool addFilter(HWND dialog) {
     std::string name = boxText(dialog, dconf::FilterList);
     if (refused(dialog, nameRefusal(name))) return true;
     std::optional<int> number =
-        appendRecord(dialog, settingsPath(), RecordKind::Filter, name, filterValues());
+        appendRecord(settingsPath(), RecordKind::Filter, name, filterValues());
     if (!number) return false;
     app.generation.filterIndex = static_cast<std::int16_t>(*number);
     return reloadFilters(dialog);
@@ -262,15 +263,15 @@ bool overwriteFilter(HWND dialog) {
     if (!confirmed(dialog, dconf::FilterList, "このフィルターを変更しますか？")) return true;
     std::string name = boxText(dialog, dconf::FilterList);
     if (refused(dialog, nameRefusal(name))) return true;
-    return replaceRecord(dialog, settingsPath(), RecordKind::Filter, app.generation.filterIndex,
-                         name, filterValues()) &&
+    return replaceRecord(settingsPath(), RecordKind::Filter, app.generation.filterIndex, name,
+                         filterValues()) &&
            reloadFilters(dialog);
 }
 
 bool deleteFilter(HWND dialog) {
     if (!confirmed(dialog, dconf::FilterList, "本当に、このフィルターを削除しますか？"))
         return true;
-    return deleteRecord(dialog, settingsPath(), RecordKind::Filter, app.generation.filterIndex) &&
+    return deleteRecord(settingsPath(), RecordKind::Filter, app.generation.filterIndex) &&
            reloadFilters(dialog);
 }
 
@@ -310,9 +311,9 @@ bool onInitDialog(HWND dialog) {
     centerDialog(dialog);
     editorPaletteIndex = 0;
     RecordNames names;
-    if (!readParameterLine(dialog, settingsPath(), app.generation)) return false;
+    if (!readParameterLine(settingsPath(), app.generation)) return false;
     app.generation.dialogOutcome = 0;
-    if (!readRecordNames(dialog, settingsPath(), names)) return false;
+    if (!readRecordNames(settingsPath(), names)) return false;
     fillList(dialog, dconf::FilterList, names.filters);
     selectEntry(dialog, dconf::FilterList, app.generation.filterIndex);
     showFilterValues(dialog);
@@ -321,8 +322,10 @@ bool onInitDialog(HWND dialog) {
 
 void closeSaving(HWND dialog) {
     app.generation.dialogOutcome = 1;
-    if (!writeParameterLine(dialog, settingsPath(), app.generation))
+    if (!writeParameterLine(settingsPath(), app.generation)) {
+        reportCannotOpen(dialog, settingsPath());
         app.generation.dialogOutcome = 0;
+    }
     EndDialog(dialog, 0);
 }
 
@@ -331,10 +334,12 @@ void closeWithoutSaving(HWND dialog) {
     EndDialog(dialog, 0);
 }
 
-// A button or reload whose file could not be opened ends the dialog; what
-// was already written stays written.
+// A button or reload whose file could not be opened says so and ends the
+// dialog; what was already written stays written.
 BOOL endUnless(HWND dialog, bool fileOpened) {
-    if (!fileOpened) EndDialog(dialog, 0);
+    if (fileOpened) return TRUE;
+    reportCannotOpen(dialog, settingsPath());
+    EndDialog(dialog, 0);
     return TRUE;
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "program/failure_messages.h"
+#include "program/app_state.h"
+#include "program/center_dialog.h"
 #include "platform/user.h"
 #include "program/app_state.h"
 #include "program/center_dialog.h"
@@ -49,9 +52,9 @@ void showEverything(HWND dialog, BOOL redraw) {
 void onInitDialog(HWND dialog) {
     centerDialog(dialog);
     RecordNames names;
-    if (!readParameterLine(dialog, app.settingsPath, params()) ||
-        !readRecordNames(dialog, app.settingsPath, names)) {
-        endWithoutOutcome(dialog);
+    if (!readParameterLine(app.settingsPath, params()) ||
+        !readRecordNames(app.settingsPath, names)) {
+        endForSettingsFileError(dialog);
         return;
     }
     params().dialogOutcome = 0;
@@ -81,8 +84,8 @@ void readValueBox(HWND dialog, int id) {
 // Loads the filter's eleven values and, when it names one, its palette.
 void chooseFilter(HWND dialog) {
     std::optional<SettingsRecord> filter;
-    if (!findRecord(dialog, app.settingsPath, RecordKind::Filter, params().filterIndex, filter)) {
-        endWithoutOutcome(dialog);
+    if (!findRecord(app.settingsPath, RecordKind::Filter, params().filterIndex, filter)) {
+        endForSettingsFileError(dialog);
         return;
     }
     if (!filter) return;
@@ -101,8 +104,8 @@ std::int16_t selectedPosition(HWND dialog, int list) {
 }
 
 void resetToDefaults(HWND dialog) {
-    if (!readDefaultsLine(dialog, app.settingsPath, params())) {
-        endWithoutOutcome(dialog);
+    if (!readDefaultsLine(app.settingsPath, params())) {
+        endForSettingsFileError(dialog);
         return;
     }
     params().dialogOutcome = 0;
@@ -164,10 +167,17 @@ void endWithoutOutcome(HWND dialog) {
     EndDialog(dialog, 0);
 }
 
+void endForSettingsFileError(HWND dialog) {
+    reportCannotOpen(dialog, app.settingsPath);
+    endWithoutOutcome(dialog);
+}
+
 void endWritingParameterLine(HWND dialog, int outcome) {
     EndDialog(dialog, outcome);
     params().dialogOutcome = static_cast<std::int16_t>(outcome);
-    if (!writeParameterLine(dialog, app.settingsPath, params())) params().dialogOutcome = 0;
+    if (writeParameterLine(app.settingsPath, params())) return;
+    reportCannotOpen(dialog, app.settingsPath);
+    params().dialogOutcome = 0;
 }
 
 void fillList(HWND dialog, int id, const std::vector<std::string>& names) {
@@ -188,8 +198,8 @@ bool onSharedControl(HWND dialog, const SharedControlIds& ids, int id, WORD code
         if (code != CBN_SELCHANGE) return true;
         g.screenSizeIndex = selectedPosition(dialog, id);
         std::optional<SettingsRecord> size;
-        if (!findRecord(dialog, app.settingsPath, RecordKind::ScreenSize, g.screenSizeIndex, size))
-            endWithoutOutcome(dialog);
+        if (!findRecord(app.settingsPath, RecordKind::ScreenSize, g.screenSizeIndex, size))
+            endForSettingsFileError(dialog);
         else if (size) {
             g.outputWidth = recordValue(*size, 0);
             g.outputHeight = recordValue(*size, 1);

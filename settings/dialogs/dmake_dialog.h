@@ -20,8 +20,10 @@ void runDmakeDialog(HWND pictureWindow);
 
 // Ends the dialog with nothing to make (dialogOutcome 0).
 void endWithoutOutcome(HWND dialog);
+// Says the settings file cannot be opened and ends the dialog so.
+void endForSettingsFileError(HWND dialog);
 // Ends the dialog with outcome (1 or 2) and writes the parameter line; a file
-// that cannot be written leaves dialogOutcome 0.
+// that cannot be written is reported and leaves dialogOutcome 0.
 void endWritingParameterLine(HWND dialog, int outcome);
 
 // Empties list `id` and adds names in order.

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "program/failure_messages.h"
+#include "program/app_state.h"
+#include "program/center_dialog.h"
 #include "engine/bmp_file.h"
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
@@ -48,9 +51,9 @@ void onInitDialog(HWND dialog) {
     previewWindow = GetDlgItem(dialog, dmat::Preview);
     centerDialog(dialog);
     RecordNames names;
-    if (!readParameterLine(dialog, app.settingsPath, app.generation) ||
-        !readRecordNames(dialog, app.settingsPath, names)) {
-        endWithoutOutcome(dialog);
+    if (!readParameterLine(app.settingsPath, app.generation) ||
+        !readRecordNames(app.settingsPath, names)) {
+        endForSettingsFileError(dialog);
         return;
     }
     app.generation.dialogOutcome = 0;
@@ -91,10 +94,12 @@ void showTexture(HWND dialog) {
     RECT area;
     GetClientRect(previewWindow, &area);
     if (previewPalette) DeleteObject(previewPalette);
-    previewPalette = makeLogicalPalette(previewWindow, texture, 0, app.colorCount);
+    previewPalette = makeLogicalPalette(texture, 0, app.colorCount);
     if (previewPalette) {
         SelectPalette(dc, previewPalette, FALSE);
         RealizePalette(dc);
+    } else {
+        reportNoPaletteAndQuit(previewWindow);
     }
     const POINT fitted = previewSize(width, height, area.right, area.bottom);
     SetStretchBltMode(dc, COLORONCOLOR);
