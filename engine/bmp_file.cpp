@@ -5,7 +5,6 @@
 
 #include "engine/replacement_file.h"
 #include "platform/kernel/whole_file.h"
-#include "platform/user.h"
 
 namespace {
 

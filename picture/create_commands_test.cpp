@@ -12,7 +12,6 @@
 #include "platform/testing_memory.h"
 #include "resources/dialog_ids.h"
 #include "settings/dialogs/stereogram_dialog_fixture.h"
-#include "settings/dialogs/stereogram_dialog_fixture.h"
 
 namespace {
 
@@ -290,7 +289,7 @@ TEST_F(CreateCommandsTest, AnUnusablePaletteRecordIsReportedOverThePictureWindow
         drawNearSquare();
         filterCommand(kSmall, kRgb, std::nullopt);
         ASSERT_NE(app.stereogramDib, nullptr);
-        for (const int button : {kExecute, kColorChange}) {
+        for (const int button : {dmake::ExecuteButton, dmake::ColorChangeButton}) {
             SCOPED_TRACE(button);
             messages.clear();
             filterCommand(std::nullopt, kSeventeen, std::nullopt, button);

@@ -373,38 +373,35 @@ struct WholeFileReader {
     FileLimit limit;
     Bytes start;
     std::function<bool(const std::string& path)> takes;
-    bool reportsRefusal;  // with the message for a file that cannot be opened
 };
 
 bool settingsReaderTakes(const std::string& path) {
     GenerationParameters params;
     RecordNames names;
-    return readParameterLine(nullptr, path, params) && readRecordNames(nullptr, path, names) &&
+    return readParameterLine(path, params) && readRecordNames(path, names) &&
            names.screenSizes == std::vector<std::string>{"Size"};
 }
 
 const WholeFileReader kWholeFileReaders[] = {
     {"readBmpFile", kBmpFileLimit, "BM",
-     [](const std::string& path) { return readBmpFile(path) != nullptr; }, false},
+     [](const std::string& path) { return readBmpFile(path) != nullptr; }},
     {"loadWmfFile", kMetafileLimit, kMetafileStart,
      [](const std::string& path) {
          HMETAFILE metafile = gdi::loadWmfFile(path);
          DeleteMetaFile(metafile);
          return metafile != nullptr;
-     },
-     false},
+     }},
     {"GetMetaFile", kMetafileLimit, kMetafileStart,
      [](const std::string& path) {
          HMETAFILE metafile = GetMetaFile(path.c_str());
          DeleteMetaFile(metafile);
          return metafile != nullptr;
-     },
-     false},
+     }},
     {"the settings file", kSettingsFileLimit,
      "0,1,0,0,0,100,0,0,0,0,1,0,0,1,0,0,0,1,64,48,\r\n"
      "0,1,0,0,0,100,0,0,0,0,1,0,0,1,0,0,0,1,64,48,\r\n"
      "2,Size,64,48,\r\n",
-     settingsReaderTakes, true},
+     settingsReaderTakes},
 };
 
 class WholeFileTest : public LimitsTest {
@@ -416,20 +413,10 @@ class WholeFileTest : public LimitsTest {
         fs::resize_file(at, size);
         return at;
     }
-    // Each reader refuses path; the settings file says so as it says for a
-    // file it cannot open, the others silently.
+    // Each reader refuses path, returning its failure to its caller.
     void expectEveryReaderRefuses(const std::string& path, const char* why) {
-        for (const WholeFileReader& reader : kWholeFileReaders) {
-            messages.clear();
+        for (const WholeFileReader& reader : kWholeFileReaders)
             EXPECT_FALSE(reader.takes(path)) << reader.name << ": " << why;
-            if (reader.reportsRefusal) {
-                EXPECT_FALSE(messages.empty()) << why;
-                for (const auto& box : messages)
-                    EXPECT_EQ(box.text, "ファイルがオープンできません。") << why;
-            } else {
-                EXPECT_TRUE(messages.empty()) << reader.name << ": " << why;
-            }
-        }
     }
 };
 
@@ -440,7 +427,6 @@ constexpr std::uint64_t kLargestFileReadHere = 64 << 20;
 TEST_F(WholeFileTest, EachReaderTakesAFileOfItsLimitAndRefusesOneByteMore) {
     for (const WholeFileReader& reader : kWholeFileReaders) {
         SCOPED_TRACE(reader.name);
-        messages.clear();
         if (reader.limit.maxBytes <= kLargestFileReadHere) {
             EXPECT_TRUE(reader.takes(sparseFile(reader.start, reader.limit.maxBytes)));
         }
