@@ -8,6 +8,7 @@
 
 #include "picture/depth_picture.h"
 #include "picture/drawing_settings_dialogs.h"
+#include "platform/encoding/code_page.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "program/app_state.h"

@@ -1,10 +1,15 @@
 #include "engine/bmp_file.h"
 
+#include <cstdio>
 #include <memory>
+#include <new>
 #include <vector>
 
+#include "engine/file_messages.h"
 #include "engine/replacement_file.h"
+#include "engine/stdio_file.h"
 #include "platform/kernel/whole_file.h"
+#include "platform/user.h"
 
 namespace {
 

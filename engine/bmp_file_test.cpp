@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -11,6 +10,9 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/testing.h"
+#include "platform/user.h"
+#include "tests/support/temp_folder.h"
 namespace fs = std::filesystem;
 
 namespace {
@@ -57,16 +59,6 @@ Bytes makeBmp(int width, int height, int bits, std::uint32_t colorsUsed = 0, boo
 
 class BmpFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vexolt-bmp-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all);
-        fs::remove_all(dir_);
-    }
     std::string write(const std::string& name, const Bytes& b) {
         const std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary)
@@ -78,7 +70,8 @@ class BmpFileTest : public ::testing::Test {
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path dir_;
+    TempFolder folder_;
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(BmpFileTest, WritesThe637By400Example) {

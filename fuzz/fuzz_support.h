@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/testing.h"
+#include "tests/support/temp_folder.h"
 
 namespace fuzzing {
 
@@ -22,16 +23,7 @@ namespace fuzzing {
 // removed when the process ends.
 class ScratchFile {
   public:
-    explicit ScratchFile(const char* name) {
-        std::string folder =
-            (std::filesystem::temp_directory_path() / "vexolt-fuzz-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-        folder_ = folder;
-        path_ = folder + "/" + name;
-    }
-    ~ScratchFile() { std::filesystem::remove_all(folder_); }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
+    explicit ScratchFile(const char* name) : path_(folder_.file(name)) {}
 
     const std::string& path() const { return path_; }
     void write(const std::uint8_t* data, std::size_t size) const {
@@ -41,7 +33,7 @@ class ScratchFile {
     }
 
   private:
-    std::string folder_;
+    TempFolder folder_;
     std::string path_;
 };
 

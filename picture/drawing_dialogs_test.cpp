@@ -1,6 +1,5 @@
 // The drawing settings dialogs in the running program: Dsakuzu's controls and
 // scroll codes, Dsonota's list and template from a settings file.
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include "app/tests/program_fixture.h"
 #include "picture/drawing_settings_dialogs.h"
 #include "resources/dialog_ids.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -28,19 +28,14 @@ class DrawingDialogsTest : public ProgramTest {
         }});
         pt::setDialogResponder(nullptr);
     }
-    void TearDown() override {
-        if (!settingsFile.empty()) std::filesystem::remove(settingsFile);
-        ProgramTest::TearDown();
-    }
-
     void writeSettings(const std::string& records) {
-        settingsFile = std::filesystem::temp_directory_path() /
-                       ("vexolt-dsonota-" + std::to_string(getpid()) + ".cfg");
+        settingsFile = folder.file("vexolw.cfg");
         std::ofstream(settingsFile, std::ios::binary) << "0,1,2,\r\n0,1,2,\r\n" << records;
     }
 
     static std::string shown(HWND dialog, int id) { return pt::shownText(GetDlgItem(dialog, id)); }
 
+    TempFolder folder;
     std::string settingsFile;
 };
 

@@ -3,10 +3,13 @@
 // other button, presses in the stereogram view and drags beyond the window.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "picture/drawing_test_fixture.h"
 #include "platform/gdi/metafile_format.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

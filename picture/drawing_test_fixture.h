@@ -1,6 +1,7 @@
 // Runs the whole program with a picture window of 640 x 480 client pixels,
 // so that one client pixel is one logical unit, drives the mouse as a user
-// would, and reads the picture back as the depth levels the generators see.
+// would (drawing_steps.h), and reads the picture back as the depth levels the
+// generators see.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/depth_rendering.h"
 #include "engine/dib.h"
 #include "picture/depth_picture.h"
+#include "picture/drawing_steps.h"
 
 // Where levels change along a row or column: (first position, new level).
 using Changes = std::vector<std::pair<int, int>>;
@@ -59,8 +61,6 @@ struct DepthLevels {
     }
 };
 
-using Steps = std::vector<platform_testing::Step>;
-
 // A tool whose edge and centre are the same level: one flat shape.
 inline void useFlatTool(Tool tool, int level) {
     app.currentTool = tool;
@@ -97,44 +97,7 @@ class DrawingTest : public ProgramTest {
     }
 
     static void fitPictureWindow() {
-        MoveWindow(app.mainWindow, 0, 0, 760, 700, TRUE);
-        platform_testing::settle();
-        RECT outer, client;
-        GetWindowRect(app.pictureWindow, &outer);
-        GetClientRect(app.pictureWindow, &client);
-        const int border = (outer.right - outer.left) - client.right;
-        MoveWindow(app.pictureWindow, 0, app.stripHeight, 640 + border, 480 + border, TRUE);
-        platform_testing::settle();
-        ASSERT_EQ(app.pictureClientWidth, 640);
-        ASSERT_EQ(app.pictureClientHeight, 480);
-    }
-
-    // A press at `from`, in a step of its own so that the drag loop is
-    // running when the pointer moves on; then a move to `to` and the release
-    // of `button` there.
-    static Steps drag(POINT from, POINT to, int button = 1) {
-        return {[from] {
-                    platform_testing::mouseMove(app.pictureWindow, from.x, from.y);
-                    platform_testing::mouseDown(app.pictureWindow, from.x, from.y);
-                },
-                [to, button] {
-                    platform_testing::mouseMove(app.pictureWindow, to.x, to.y, MK_LBUTTON);
-                    platform_testing::mouseUp(app.pictureWindow, to.x, to.y, button);
-                }};
-    }
-
-    // A click (press and release) at a point, after moving there, as a
-    // polygon vertex is given.
-    static platform_testing::Step clickAt(POINT at, int button = 1) {
-        return [at, button] {
-            platform_testing::mouseMove(app.pictureWindow, at.x, at.y, MK_LBUTTON);
-            platform_testing::mouseDown(app.pictureWindow, at.x, at.y, button);
-            platform_testing::mouseUp(app.pictureWindow, at.x, at.y, button);
-        };
-    }
-
-    static Steps then(Steps first, const Steps& more) {
-        first.insert(first.end(), more.begin(), more.end());
-        return first;
+        ASSERT_TRUE(fitPictureWindowToLogicalSpace())
+            << app.pictureClientWidth << " x " << app.pictureClientHeight;
     }
 };

@@ -2,7 +2,6 @@
 #include "picture/picture_files.h"
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +11,13 @@
 #include "engine/bmp_file.h"
 #include "engine/depth_rendering.h"
 #include "engine/dib.h"
+#include "engine/file_messages.h"
 #include "engine/replacement_file.h"
+#include "engine/stdio_file.h"
 #include "picture/depth_picture.h"
 #include "platform/gdi.h"
+#include "platform/gdi/wmf_file.h"
+#include "platform/kernel.h"
 #include "platform/kernel/whole_file.h"
 #include "platform/user.h"
 #include "program/app_state.h"
@@ -30,20 +33,7 @@ constexpr char kReadInPart[] = "図形の一部しか読み込めませんでし
 constexpr char kNoMemory[] = "３Ｄ用のメモリが確保できません。";
 constexpr char kMemoryCaption[] = "VEXOLW for Windows";
 
-constexpr std::uint16_t kPlaceableKeyLow = 0xCDD7;
-constexpr std::uint16_t kPlaceableKeyHigh = 0x9AC6;
-constexpr int kPlaceableSkippedBytes = 20;  // the rest of the header, unread
-constexpr std::uint16_t kMemoryMetafileType = 1;
 constexpr std::uint16_t kUnitsPerInch = 96;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File openFile(const std::string& path, const char* mode) {
-    return File(std::fopen(path.c_str(), mode));
-}
 
 std::string fileName() {
     return app.fileName.data();
@@ -53,9 +43,6 @@ void report(HWND window, const char* text, const std::string& caption) {
     MessageBox(window, text, caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-std::optional<std::uint16_t> wordAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    if (bytes.size() < at + 2) return std::nullopt;
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
 // --- Opening -------------------------------------------------------------------
@@ -109,17 +96,15 @@ HMETAFILE loadMetafile(HWND window) {
         }
         return nullptr;
     }
-    // Only the key's low half tells a placeable file; the header's other
-    // fields are skipped unchecked.
-    const std::size_t start = wordAt(bytes, 0) == kPlaceableKeyLow ? 2 + kPlaceableSkippedBytes : 0;
-    if (wordAt(bytes, start) != kMemoryMetafileType) {
+    const std::optional<std::size_t> start = gdi::wmfMetafileStart(bytes.data(), bytes.size());
+    if (!start) {
         report(window, kWrongFormat, fileName());
         return nullptr;
     }
     // The metafile starts with the type word; it is taken in memory, so that
     // no scratch file can be left behind.
     HMETAFILE metafile =
-        SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - start), bytes.data() + start);
+        SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - *start), bytes.data() + *start);
     // A file that says it is a metafile but is none is refused, and the
     // picture on screen stays, rather than being emptied without a word.
     if (!metafile) report(window, kWrongFormat, fileName());
@@ -196,11 +181,11 @@ std::string pictureMetafile() {
 
 }  // namespace
 
-std::array<std::uint8_t, kPlaceableHeaderBytes> placeableHeader() {
+std::array<std::uint8_t, gdi::kPlaceableHeaderBytes> placeableHeader() {
     const std::uint16_t words[10] = {
-        kPlaceableKeyLow,
-        kPlaceableKeyHigh,  // key
-        0,                  // metafile handle
+        gdi::kPlaceableKey & 0xFFFF,
+        gdi::kPlaceableKey >> 16,  // key
+        0,                         // metafile handle
         0,
         0,
         kLogicalWidth,
@@ -209,7 +194,7 @@ std::array<std::uint8_t, kPlaceableHeaderBytes> placeableHeader() {
         0,
         0,  // reserved
     };
-    std::array<std::uint8_t, kPlaceableHeaderBytes> header{};
+    std::array<std::uint8_t, gdi::kPlaceableHeaderBytes> header{};
     std::uint16_t checksum = 0;
     for (int i = 0; i < 10; ++i) {
         header[2 * i] = static_cast<std::uint8_t>(words[i]);

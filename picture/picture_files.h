@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "picture/picture_commands.h"
+#include "platform/gdi/wmf_file.h"
 
-// The 22-byte header put before the metafile of every saved picture: it
+// The placeable header put before the metafile of every saved picture: it
 // always claims the whole 640 x 480 logical space at 96 units per inch,
 // whatever the picture holds.
-constexpr int kPlaceableHeaderBytes = 22;
-std::array<std::uint8_t, kPlaceableHeaderBytes> placeableHeader();
+std::array<std::uint8_t, gdi::kPlaceableHeaderBytes> placeableHeader();

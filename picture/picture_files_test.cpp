@@ -3,8 +3,6 @@
 // the failure messages.
 #include "picture/picture_files.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include "picture/depth_picture.h"
 #include "picture/drawing_test_fixture.h"
 #include "picture/picture_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -88,14 +87,8 @@ Bytes bmpFile(int width, int height, int bits) {
 
 class PictureFilesTest : public ProgramTest {
   protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        dir = fs::temp_directory_path() / ("vexolt-files-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-    }
     void TearDown() override {
         pt::setFileChooserResponder(nullptr);
-        fs::remove_all(dir);
         ProgramTest::TearDown();
     }
 
@@ -124,7 +117,8 @@ class PictureFilesTest : public ProgramTest {
         EXPECT_EQ(boxes()[0].owner, app.pictureWindow);
     }
 
-    fs::path dir;
+    TempFolder folder;
+    const fs::path& dir = folder.path();
     std::vector<pt::FileChooserCall> chooserCalls;
 };
 
@@ -470,87 +464,11 @@ TEST_F(PictureFilesTest, SavedWmfOpensInLibwmf) {
 
 // --- The sample pictures of data/samples ------------------------------------
 //
-// They are drawn with the editor itself: the mouse drags and clicks in the
-// picture window, Dtxt is answered by typing, and PicSaveWmf writes them.
-// To make them again after a change of the editor, run
-//   build/picture/picture_tests --gtest_also_run_disabled_tests
-//       --gtest_filter='SamplePictures.DISABLED_DrawAndSaveThem'
-// (one command line)
-// and commit the files that changed.
+// They are drawn with the editor itself by scripts/make_sample_pictures.
 
 const fs::path kSamples = fs::path(VEXOLT_SOURCE_DIR) / "data" / "samples";
 
-class SamplePictures : public DrawingTest {
-  protected:
-    // The settings of the shapes that follow.
-    static platform_testing::Step use(Tool tool, int edge, int center,
-                                      SolidProfile profile = ProfileBowl, int donut = 0) {
-        return [=] {
-            app.currentTool = tool;
-            app.edgeLevel = static_cast<std::int16_t>(edge);
-            app.centerLevel = static_cast<std::int16_t>(center);
-            app.profile = profile;
-            app.donutWidth = static_cast<std::int16_t>(donut);
-        };
-    }
-    // A polygon of the clicked vertices, closed on its first one.
-    static Steps polygon(std::vector<POINT> vertices) {
-        const POINT first = vertices.front();
-        Steps steps{[first] {
-                        pt::mouseMove(app.pictureWindow, first.x, first.y);
-                        pt::mouseDown(app.pictureWindow, first.x, first.y);
-                    },
-                    [first] { pt::mouseUp(app.pictureWindow, first.x, first.y); }};
-        for (std::size_t i = 1; i < vertices.size(); ++i) steps.push_back(clickAt(vertices[i]));
-        steps.push_back(clickAt({first.x + 1, first.y + 1}));
-        return steps;
-    }
-    static Steps picture(const char* name, std::vector<Steps> shapes) {
-        Steps steps{[] { SendMessage(app.mainWindow, WM_COMMAND, CmdNewPicture, 0); }};
-        for (const Steps& shape : shapes) steps = then(steps, shape);
-        steps.push_back([name] {
-            pt::setFileChooserResponder([name](const pt::FileChooserCall&) {
-                return std::optional<std::string>((kSamples / name).string());
-            });
-            SendMessage(app.mainWindow, WM_COMMAND, CmdSaveWmf, 0);
-            pt::settle();
-            pt::setFileChooserResponder(nullptr);
-        });
-        return steps;
-    }
-};
-
-TEST_F(SamplePictures, DISABLED_DrawAndSaveThem) {
-    pt::setDialogResponder([](HWND, const std::string&) {
-        pt::commitInputMethodText("立体");
-        pt::typeText("3D");
-        pt::settle();
-        pt::pressKey(VK_RETURN);
-    });
-    const Steps face = picture("face.wmf", {{use(ToolEllipse, 1, 7)},
-                                            drag({120, 40}, {520, 460}),
-                                            {use(ToolEllipse, 8, 11)},
-                                            drag({220, 170}, {290, 230}),
-                                            drag({350, 170}, {420, 230}),
-                                            {use(ToolPolygon, 8, 12, ProfilePyramid)},
-                                            polygon({{320, 220}, {290, 310}, {350, 310}}),
-                                            {use(ToolHorizontalRidge, 8, 11)},
-                                            drag({250, 350}, {390, 390})});
-    const Steps text = picture("text.wmf", {{use(ToolRectangle, 2, 2)},
-                                            drag({40, 60}, {600, 420}),
-                                            {use(ToolText, 12, 12)},
-                                            drag({80, 140}, {560, 340})});
-    const Steps domes = picture("domes.wmf", {{use(ToolEllipse, 1, 5)},
-                                              drag({80, 40}, {560, 440}),
-                                              {use(ToolEllipse, 6, 10)},
-                                              drag({180, 120}, {460, 360}),
-                                              {use(ToolEllipse, 11, 15)},
-                                              drag({250, 180}, {390, 300})});
-    const Steps ring = picture(
-        "ring.wmf", {{use(ToolEllipse, 1, 15, ProfileBowl, 6)}, drag({100, 40}, {540, 440})});
-    runDrawing(then(then(face, text), then(domes, ring)));
-    pt::setDialogResponder(nullptr);
-}
+class SamplePictures : public DrawingTest {};
 
 // The committed samples open as depth pictures with the levels they were
 // drawn with.

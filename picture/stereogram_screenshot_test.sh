@@ -22,7 +22,5 @@ export DISPLAY=:$(cat "$work/display")
 export XDG_RUNTIME_DIR=$work
 export QT_QPA_PLATFORM=xcb
 export VEXOLT_SCREENSHOT_DIR=$out
-# For the sanitizer build: what the window system's libraries keep is not ours.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/../app/tests/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "$program"
 echo "screenshots in $out"

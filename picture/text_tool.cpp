@@ -8,6 +8,7 @@
 #include "picture/depth_picture.h"
 #include "picture/picture_commands.h"
 #include "platform/commdlg.h"
+#include "platform/encoding/code_page.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "program/app_state.h"

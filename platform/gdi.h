@@ -186,7 +186,6 @@ DWORD OffsetViewportOrg(HDC dc, int dx, int dy);
 DWORD ScaleWindowExt(HDC dc, int xNum, int xDenom, int yNum, int yDenom);
 DWORD ScaleViewportExt(HDC dc, int xNum, int xDenom, int yNum, int yDenom);
 BOOL LPtoDP(HDC dc, POINT* points, int count);
-BOOL DPtoLP(HDC dc, POINT* points, int count);
 // Limits drawing to the rectangle (logical units) within the current clip.
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 constexpr int NULLREGION = 1;
@@ -352,7 +351,6 @@ constexpr DWORD CBM_INIT = 4;
 // 1-, 4-, 8- and 24-bit uncompressed DIBs are drawn; others are refused.
 // Bits are read as the header describes them, so the caller's block must
 // hold every row it claims. A bitmap whose pixels cannot be had is null.
-HGDIOBJ CreateCompatibleBitmap(HDC dc, int width, int height);
 HGDIOBJ CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage);
 // Fills the colour table and writes lines [start, start + count) of the

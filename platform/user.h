@@ -199,7 +199,6 @@ BOOL SetWindowText(HWND window, const char* text);
 int GetWindowText(HWND window, char* buffer, int size);
 // The parent (or owner) of a window; null for a top-level window or null.
 HWND GetParent(HWND window);
-BOOL EnableWindow(HWND window, BOOL enable);
 HWND SetFocus(HWND window);
 HWND GetFocus();
 BOOL OffsetRect(RECT* rect, int dx, int dy);
@@ -242,7 +241,6 @@ struct PAINTSTRUCT {
 // Adds rect (null: the whole client area) to the update region; with erase,
 // BeginPaint fills it with the class background first.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
-BOOL ValidateRect(HWND window, const RECT* rect);
 // A device context clipped to the update region, which becomes valid.
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
@@ -367,15 +365,8 @@ constexpr int SB_CTL = 2;
 // Shift+Tab move the focus, WM_CLOSE left unhandled sends IDCANCEL. Returns
 // the value given to EndDialog, or -1 when the template is unknown.
 int DialogBox(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure);
-// Procedures need no instance thunks here: what is made is the procedure
-// itself, and freeing it does nothing.
-inline DLGPROC MakeProcInstance(DLGPROC procedure, HINSTANCE) {
-    return procedure;
-}
-inline void FreeProcInstance(DLGPROC) {}
 BOOL EndDialog(HWND dialog, int result);
 HWND GetDlgItem(HWND dialog, int id);
-int GetDlgCtrlID(HWND control);
 // Setting an edit box's text sends its dialog EN_CHANGE, as typing does.
 BOOL SetDlgItemText(HWND dialog, int id, const char* text);
 int GetDlgItemText(HWND dialog, int id, char* buffer, int size);

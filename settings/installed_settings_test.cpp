@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <regex>
 
+#include "platform/encoding/code_page.h"
 #include "settings/palettes.h"
 #include "settings/settings_file.h"
-#include "settings/shift_jis.h"
 #include "settings/test_support.h"
 
 namespace {

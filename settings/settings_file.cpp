@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/file_messages.h"
 #include "engine/replacement_file.h"
+#include "platform/encoding/code_page.h"
 #include "platform/kernel/whole_file.h"
+#include "platform/user.h"
 #include "settings/shift_jis.h"
 
 namespace {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include "tests/support/temp_folder.h"
+#include <vector>
 
 inline void writeFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -18,21 +20,8 @@ inline std::string readFileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A new empty folder under the system's temporary folder; the caller removes it.
-inline std::string makeTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vexolt-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
 class SettingsFolderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder = makeTemporaryFolder();
-        ASSERT_FALSE(folder.empty());
-        path = folder + "/vexolw.cfg";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     void writeFile(const std::string& bytes) const { writeFileBytes(path, bytes); }
     std::string fileBytes() const { return readFileBytes(path); }
     std::size_t filesInFolder() const {
@@ -40,6 +29,7 @@ class SettingsFolderTest : public ::testing::Test {
                                                       std::filesystem::directory_iterator()));
     }
 
-    std::string folder;
-    std::string path;
+    TempFolder temp;
+    const std::string folder = temp.path().string();
+    const std::string path = folder + "/vexolw.cfg";
 };

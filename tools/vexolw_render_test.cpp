@@ -16,6 +16,7 @@
 #include "engine/depth_row.h"
 #include "engine/pixel_rows.h"
 #include "platform/testing_memory.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -75,15 +76,9 @@ const char* const kSettings =
 class RenderTool : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vexolw-render-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
         std::ofstream(dir_ / "vexolw.cfg", std::ios::binary) << kSettings;
         fs::copy_file(fs::path(VEXOLT_SOURCE_DIR) / "data/samples/domes.bmp", dir_ / "depth.bmp");
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Every pixel whose partner lies to its left has the partner's colour.
     static void expectPartnersRepeat(const PackedDib& out, const PackedDib& depth, int method,
                                      int base, int m) {
@@ -105,7 +100,8 @@ class RenderTool : public ::testing::Test {
         EXPECT_GT(checked, w * h / 3);
     }
 
-    fs::path dir_;
+    TempFolder folder_;
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(RenderTool, FilterStereogramRepeatsItsPartnersAndIsReproducible) {

@@ -1,11 +1,11 @@
 // The main window as the user meets it: start-up, the display test, the view
 // commands, the keys, the layout of strip and picture window, help and exit.
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 
 #include "app/tests/program_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -224,9 +224,9 @@ TEST_F(ProgramTest, StartValuesOfPathsFontAndEditor) {
 // one the settings file and help page are looked for in, not the root.
 TEST_F(ProgramTest, ADeepWorkingDirectoryIsKeptInThePaths) {
     std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::path deep = std::filesystem::temp_directory_path() /
-                                 ("vexolw-" + std::to_string(getpid())) / std::string(200, 'd') /
-                                 std::string(200, 'e');
+    const TempFolder folder;
+    const std::filesystem::path deep =
+        folder.path() / std::string(200, 'd') / std::string(200, 'e');
     std::filesystem::create_directories(deep);
     std::filesystem::current_path(deep);
     std::string here = std::filesystem::current_path().string();
@@ -235,7 +235,6 @@ TEST_F(ProgramTest, ADeepWorkingDirectoryIsKeptInThePaths) {
         EXPECT_EQ(app.helpCommand, "winhelp " + here + "/help/vexolw.hlp");
     }});
     std::filesystem::current_path(before);
-    std::filesystem::remove_all(deep.parent_path().parent_path());
 }
 
 // The shipped help page sits in data/help, where the program, started in

@@ -10,8 +10,6 @@ mkdir -p "$out"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
-# For the sanitizer build: what system libraries keep for good is not ours.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 fail() { echo "screenshot test: $*" >&2; exit 1; }
 for tool in Xvfb xdotool xwininfo /usr/bin/import /usr/bin/convert; do

@@ -142,14 +142,6 @@ POINT toDevice(const Dc& dc, POINT p) {
             s.viewportOrg.y + roundDiv(std::int64_t{p.y - s.windowOrg.y} * viewport.y, window.y)};
 }
 
-POINT toLogical(const Dc& dc, POINT p) {
-    POINT window, viewport;
-    effectiveExtents(dc.state, window, viewport);
-    const DcState& s = dc.state;
-    return {s.windowOrg.x + roundDiv(std::int64_t{p.x - s.viewportOrg.x} * window.x, viewport.x),
-            s.windowOrg.y + roundDiv(std::int64_t{p.y - s.viewportOrg.y} * window.y, viewport.y)};
-}
-
 double scaleX(const Dc& dc) {
     POINT window, viewport;
     effectiveExtents(dc.state, window, viewport);
@@ -299,13 +291,6 @@ BOOL LPtoDP(HDC hdc, POINT* points, int count) {
     Dc* dc = findDc(hdc);
     if (!dc || !points || count < 0) return FALSE;
     for (int i = 0; i < count; ++i) points[i] = toDevice(*dc, points[i]);
-    return TRUE;
-}
-
-BOOL DPtoLP(HDC hdc, POINT* points, int count) {
-    Dc* dc = findDc(hdc);
-    if (!dc || !points || count < 0) return FALSE;
-    for (int i = 0; i < count; ++i) points[i] = toLogical(*dc, points[i]);
     return TRUE;
 }
 

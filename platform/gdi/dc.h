@@ -63,7 +63,6 @@ HGDIOBJ stockObject(int index);
 
 // Logical to device, with GDI's integer rounding.
 POINT toDevice(const Dc& dc, POINT p);
-POINT toLogical(const Dc& dc, POINT p);
 // Device pixels per logical unit, signed.
 double scaleX(const Dc& dc);
 double scaleY(const Dc& dc);

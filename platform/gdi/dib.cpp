@@ -312,16 +312,6 @@ std::optional<DibView> viewPackedDib(const std::uint8_t* dib, std::size_t size, 
 
 using namespace gdi;
 
-HGDIOBJ CreateCompatibleBitmap(HDC hdc, int width, int height) {
-    if (!findDc(hdc) || width <= 0 || height <= 0 || width > 0x7FFF || height > 0x7FFF) {
-        return nullptr;
-    }
-    auto bitmap = std::make_unique<Bitmap>();
-    bitmap->canvas = makeCanvas(width, height, 0);
-    if (!bitmap->canvas) return nullptr;
-    return static_cast<HGDIOBJ>(addObject(std::move(bitmap)));
-}
-
 HGDIOBJ CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage) {
     std::optional<HeaderFields> h = readHeader(header, kUnknownSize);

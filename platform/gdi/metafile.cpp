@@ -22,11 +22,6 @@ bool isMetafileHeader(const std::uint8_t* p, std::size_t size) {
            (version == 0x0100 || version == 0x0300);
 }
 
-bool isPlaceable(const std::vector<std::uint8_t>& bytes) {
-    return bytes.size() >= wmf::kPlaceableBytes && wordAt(bytes.data()) == 0xCDD7 &&
-           wordAt(bytes.data() + 2) == 0x9AC6;
-}
-
 // The bytes become the metafile as they are, without a copy.
 HMETAFILE adoptMetafile(std::vector<std::uint8_t>&& bytes) {
     if (!isMetafileHeader(bytes.data(), bytes.size())) return nullptr;
@@ -44,10 +39,17 @@ HMETAFILE metafileFromBytes(const void* data, std::size_t size) {
 }
 
 HMETAFILE metafileFromWmfFile(std::vector<std::uint8_t>&& bytes) {
-    if (isPlaceable(bytes)) {
-        bytes.erase(bytes.begin(), bytes.begin() + wmf::kPlaceableBytes);
-    }
+    const std::optional<std::size_t> start = wmfMetafileStart(bytes.data(), bytes.size());
+    if (!start) return nullptr;
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*start));
     return adoptMetafile(std::move(bytes));
+}
+
+std::optional<std::size_t> wmfMetafileStart(const std::uint8_t* lead, std::size_t size) {
+    const bool placeable = size >= 2 && wordAt(lead) == (kPlaceableKey & 0xFFFF);
+    const std::size_t start = placeable ? kPlaceableHeaderBytes : 0;
+    if (size < start + 2 || wordAt(lead + start) != wmf::kMemoryMetafile) return std::nullopt;
+    return start;
 }
 
 HMETAFILE loadWmfFile(const std::string& path) {

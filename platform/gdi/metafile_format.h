@@ -64,11 +64,8 @@ constexpr std::uint16_t kCreateRegion = 0x06FF;
 //   size in words (DWORD), objects in the table, largest record in words
 //   (DWORD), parameters (0).
 constexpr std::size_t kHeaderBytes = 18;
+constexpr std::uint16_t kMemoryMetafile = 1;
 constexpr std::uint16_t kHeaderWords = 9;
 constexpr std::uint16_t kVersion = 0x0300;
-
-// The placeable header in front of some files: key, then 18 more bytes.
-constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
-constexpr std::size_t kPlaceableBytes = 22;
 
 }  // namespace gdi::wmf

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/charset.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
-#include "platform/gdi/encoding.h"
 #include "platform/gdi/metafile_format.h"
 #include "platform/gdi/wmf_file.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/gdi/encoding.h"
+#include "platform/gdi/charset.h"
 #include "platform/gdi/metafile_format.h"
 
 namespace gdi {
@@ -136,7 +136,7 @@ std::vector<std::uint8_t> finishRecording(const Recording& r) {
     std::vector<std::uint8_t> out;
     std::uint32_t totalWords =
         static_cast<std::uint32_t>(wmf::kHeaderWords + r.records.size() / 2 + 3);
-    putWord(out, 1);
+    putWord(out, wmf::kMemoryMetafile);
     putWord(out, wmf::kHeaderWords);
     putWord(out, wmf::kVersion);
     putDword(out, totalWords);

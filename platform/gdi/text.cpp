@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gdi/charset.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/encoding.h"
 #include "platform/gdi/metafile_record.h"
 #include "platform/gdi/raster/pixels.h"
 

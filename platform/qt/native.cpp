@@ -728,10 +728,6 @@ void showFullScreen(HWND window) {
     e->client->setFocus();
 }
 
-void setEnabled(HWND window, bool enabled) {
-    if (Entry* e = find(window)) e->frame->setEnabled(enabled);
-}
-
 void setText(HWND window, const std::string& text) {
     Entry* e = find(window);
     if (!e) return;

@@ -124,7 +124,6 @@ int menuBarHeight(HWND window);
 void setVisible(HWND window, bool visible);
 // Shows a popup over the whole screen, its border outside it.
 void showFullScreen(HWND window);
-void setEnabled(HWND window, bool enabled);
 void setText(HWND window, const std::string& text);
 void setFocus(HWND window);
 void raise(HWND window);

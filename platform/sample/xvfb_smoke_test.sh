@@ -21,8 +21,6 @@ for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
-# Under the sanitizer build, leaks of the window system's own libraries are not ours.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 "$program" &
 app=$!

@@ -182,11 +182,6 @@ HWND GetDlgItem(HWND dialog, int id) {
     return nullptr;
 }
 
-int GetDlgCtrlID(HWND control) {
-    Window* w = findWindow(control);
-    return w ? w->id : 0;
-}
-
 BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
     return SetWindowText(GetDlgItem(dialog, id), text);
 }

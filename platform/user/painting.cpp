@@ -18,11 +18,6 @@ RECT intersect(const RECT& a, const RECT& b) {
             std::min(a.bottom, b.bottom)};
 }
 
-bool contains(const RECT& outer, const RECT& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
-}
-
 // A window is painted only while it and all its ancestors are shown.
 bool isShown(const Window& w) {
     if (!w.visible) return false;
@@ -55,16 +50,6 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     w->update = w->invalid ? unite(w->update, area) : area;
     w->invalid = true;
     w->erase = w->erase || erase;
-    return TRUE;
-}
-
-BOOL ValidateRect(HWND window, const RECT* rect) {
-    Window* w = findWindow(window);
-    if (!w) return FALSE;
-    if (!rect || contains(*rect, w->update)) {
-        w->invalid = false;
-        w->erase = false;
-    }
     return TRUE;
 }
 

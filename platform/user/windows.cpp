@@ -366,16 +366,6 @@ HWND GetParent(HWND window) {
     return w->parent ? w->parent : w->owner;
 }
 
-BOOL EnableWindow(HWND window, BOOL enable) {
-    Window* w = findWindow(window);
-    if (!w) return FALSE;
-    bool wasDisabled = !w->enabled;
-    w->enabled = enable;
-    // Top-level windows are kept from input by the window system's modality.
-    if (!isTopLevel(*w)) native::setEnabled(window, enable);
-    return wasDisabled;
-}
-
 BOOL OffsetRect(RECT* rect, int dx, int dy) {
     if (!rect) return FALSE;
     rect->left += dx;

@@ -36,15 +36,11 @@ class DconfTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        folder = makeTemporaryFolder();
-        ASSERT_FALSE(folder.empty());
-        path = folder + "/vexolw.cfg";
         writeSettings(kParameterLine + kParameterLine + kRecords);
         pt::setMessageBoxResponder([this](const pt::MessageBoxCall&) { return answer; });
     }
     void TearDown() override {
         pt::setDialogResponder({});
-        std::filesystem::remove_all(folder);
         ProgramTest::TearDown();
     }
 
@@ -101,7 +97,9 @@ class DconfTest : public ProgramTest {
         return texts;
     }
 
-    std::string folder, path;
+    TempFolder temp;
+    const std::string folder = temp.path().string();
+    const std::string path = folder + "/vexolw.cfg";
     int answer = IDOK;
 };
 

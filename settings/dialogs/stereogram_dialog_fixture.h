@@ -39,9 +39,6 @@ class StereogramDialogTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        folder = makeTemporaryFolder();
-        ASSERT_FALSE(folder.empty());
-        settings = folder + "/vexolw.cfg";
         writeFileBytes(settings, kDialogTestSettings);
         platform_testing::setMessageBoxResponder([this](const platform_testing::MessageBoxCall& c) {
             messages.push_back(c);
@@ -52,7 +49,6 @@ class StereogramDialogTest : public ProgramTest {
         platform_testing::setDialogResponder({});
         platform_testing::setFileChooserResponder({});
         ProgramTest::TearDown();
-        std::filesystem::remove_all(folder);
     }
 
     // Points the program at the tests' settings file; the first step of a run.
@@ -93,7 +89,8 @@ class StereogramDialogTest : public ProgramTest {
         return all.substr(0, all.find("\r\n"));
     }
 
-    std::string folder;
-    std::string settings;
+    TempFolder temp;
+    const std::string folder = temp.path().string();
+    const std::string settings = folder + "/vexolw.cfg";
     std::vector<platform_testing::MessageBoxCall> messages;
 };

@@ -1,9 +1,7 @@
 // Recordings: what they write, that replaying them is exact, and that
 // malformed metafiles stop cleanly.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include "platform/gdi/tests/test_bitmap.h"
 #include "platform/gdi/tests/test_metafile.h"
 #include "platform/gdi/wmf_file.h"
+#include "tests/support/temp_folder.h"
 
 using gdi_testing::TestBitmap;
 using gdi_testing::Words;
@@ -59,10 +58,6 @@ std::string render(HMETAFILE mf) {
     Render r;
     EXPECT_TRUE(PlayMetaFile(r.bitmap.dc(), mf));
     return r.art();
-}
-
-std::string tempPath(const char* name) {
-    return std::string(::testing::TempDir()) + "/" + name + std::to_string(getpid()) + ".wmf";
 }
 
 TEST(Recording, ReplaysExactlyWhatWasDrawnDirectly) {
@@ -313,7 +308,8 @@ TEST(WmfFile, PlaceableAndPlainFilesPlayAlike) {
     drawScene(rec);
     HMETAFILE mf = CloseMetaFile(rec);
     const auto& bytes = gdi::findMetafile(mf)->bytes;
-    std::string plain = tempPath("plain"), placeable = tempPath("placeable");
+    const TempFolder folder;
+    const std::string plain = folder.file("plain.wmf"), placeable = folder.file("placeable.wmf");
     std::ofstream(plain, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::uint8_t header[22] = {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0,    0x80,
@@ -330,8 +326,6 @@ TEST(WmfFile, PlaceableAndPlainFilesPlayAlike) {
     // GetMetaFile itself reads plain metafiles only.
     EXPECT_EQ(GetMetaFile(placeable.c_str()), nullptr);
     DeleteMetaFile(mf);
-    std::remove(plain.c_str());
-    std::remove(placeable.c_str());
 }
 
 TEST(Recording, StretchDIBitsBecomesOneRecordThatFillsTheSpace) {

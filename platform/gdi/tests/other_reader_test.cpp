@@ -2,9 +2,7 @@
 // libwmf-bin, with gsfonts) turns it into SVG with the same shapes. Skipped
 // where wmf2svg is not installed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "platform/gdi.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -30,8 +29,8 @@ TEST(OtherReader, Wmf2svgShowsTheSameShapes) {
     if (std::system("command -v wmf2svg > /dev/null 2>&1") != 0) {
         GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
     }
-    std::string base = std::string(::testing::TempDir()) + "/reader" + std::to_string(getpid());
-    std::string wmf = base + ".wmf", svgPath = base + ".svg";
+    const TempFolder folder;
+    const std::string wmf = folder.file("reader.wmf"), svgPath = folder.file("reader.svg");
     HDC rec = CreateMetaFile(nullptr);
     HGDIOBJ pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0)), brush = CreateSolidBrush(RGB(0, 0, 255));
     SelectObject(rec, pen);
@@ -65,8 +64,6 @@ TEST(OtherReader, Wmf2svgShowsTheSameShapes) {
     // The reader puts the picture's top-left at its origin: the ellipse
     // keeps its place relative to the rectangle.
     EXPECT_NEAR(attribute(ellipse, "cx") - attribute(rect, "x"), 400, 1);
-    std::remove(wmf.c_str());
-    std::remove(svgPath.c_str());
 }
 
 }  // namespace

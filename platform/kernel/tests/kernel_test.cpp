@@ -1,7 +1,6 @@
 #include "platform/kernel.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "platform/kernel/whole_file.h"
 #include "platform/testing.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,55 +17,12 @@ namespace {
 
 class KernelTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("kernel_test_" + std::to_string(getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        platform_testing::setProgramLauncher(nullptr);
-        fs::remove_all(dir);
-    }
-    std::string path(const char* name) const { return (dir / name).string(); }
+    void TearDown() override { platform_testing::setProgramLauncher(nullptr); }
+    std::string path(const char* name) const { return folder.file(name); }
 
-    fs::path dir;
+    TempFolder folder;
+    const fs::path& dir = folder.path();
 };
-
-TEST_F(KernelTest, FilesRoundTripByHandle) {
-    std::ofstream(path("a.bin")) << "xxxxxxxx";
-    HFILE out = _lopen(path("a.bin").c_str(), OF_WRITE);
-    ASSERT_NE(out, HFILE_ERROR);
-    EXPECT_EQ(_lwrite(out, "ABCDEF", 6), 6u);
-    EXPECT_EQ(_lclose(out), 0);
-
-    HFILE in = _lopen(path("a.bin").c_str(), OF_READ);
-    ASSERT_NE(in, HFILE_ERROR);
-    char buffer[16] = {};
-    EXPECT_EQ(_lread(in, buffer, 4), 4u);
-    EXPECT_EQ(std::string(buffer, 4), "ABCD");
-    EXPECT_EQ(_lread(in, buffer, 16), 4u);  // a short read at the end: "EFxx"
-    EXPECT_EQ(_llseek(in, 1, 0), 1);
-    EXPECT_EQ(_lread(in, buffer, 1), 1u);
-    EXPECT_EQ(buffer[0], 'B');
-    EXPECT_EQ(_lclose(in), 0);
-}
-
-TEST_F(KernelTest, OpenRefusesMissingFilesAndNeverCreates) {
-    EXPECT_EQ(_lopen(path("missing").c_str(), OF_READ), HFILE_ERROR);
-    EXPECT_EQ(_lopen(path("missing").c_str(), OF_WRITE), HFILE_ERROR);
-    EXPECT_FALSE(fs::exists(path("missing")));
-    EXPECT_EQ(_lopen(nullptr, OF_READ), HFILE_ERROR);
-}
-
-TEST_F(KernelTest, ReadersThatDenyWritingKeepAnExclusiveOpenOut) {
-    std::ofstream(path("shared")) << "x";
-    HFILE reader = _lopen(path("shared").c_str(), OF_READ | OF_SHARE_DENY_WRITE);
-    ASSERT_NE(reader, HFILE_ERROR);
-    EXPECT_EQ(_lopen(path("shared").c_str(), OF_WRITE | OF_SHARE_EXCLUSIVE), HFILE_ERROR);
-    HFILE second = _lopen(path("shared").c_str(), OF_READ | OF_SHARE_DENY_WRITE);
-    EXPECT_NE(second, HFILE_ERROR);
-    _lclose(second);
-    _lclose(reader);
-}
 
 TEST_F(KernelTest, HelpCommandOpensTheHelpPageWithoutAShell) {
     std::vector<std::string> started;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/testing.h"
+#include "tests/support/temp_folder.h"
 
 namespace pt = platform_testing;
 namespace fs = std::filesystem;
@@ -98,7 +99,8 @@ TEST_F(CommdlgTest, APathThatDoesNotFitIsRefused) {
 }
 
 TEST_F(CommdlgTest, WorkingDirectoryFollowsTheChoiceUnlessAskedNotTo) {
-    fs::path target = fs::temp_directory_path();
+    const TempFolder folder;
+    const fs::path& target = folder.path();
     answer((target / "x.bmp").string());
     ASSERT_TRUE(GetOpenFileName(&record));
     EXPECT_EQ(fs::current_path(), start);

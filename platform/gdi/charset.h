@@ -1,4 +1,4 @@
-// Text bytes of a font's character set, and UTF-8 (iconv).
+// Text bytes in a font's character set.
 #pragma once
 
 #include <string>

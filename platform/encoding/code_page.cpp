@@ -1,4 +1,4 @@
-#include "settings/shift_jis.h"
+#include "platform/encoding/code_page.h"
 
 #include <iconv.h>
 
@@ -6,14 +6,11 @@
 
 namespace {
 
-// glibc's CP932, not its SHIFT_JIS: the latter refuses ～ and ① and reads 0x5C
-// as the yen sign, which would change names on the way through.
-constexpr const char* kFileCharset = "CP932";
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 class Converter {
   public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    Converter(const char* from, const char* to) : cd_(iconv_open(to, from)) {}
     ~Converter() {
         if (ok()) iconv_close(cd_);
     }
@@ -42,22 +39,30 @@ class Converter {
     iconv_t cd_;
 };
 
+// U+FFFD in the encoding `to`; empty when it has none.
+std::string replacementCharacter(const char* to) {
+    return convertText(kReplacementUtf8, "UTF-8", to, Unconvertible::Drop).value_or("");
+}
+
 }  // namespace
 
-std::string shiftJisToUtf8(std::string_view bytes) {
-    Converter converter("UTF-8", kFileCharset);
+std::optional<std::string> convertText(std::string_view text, const char* from, const char* to,
+                                       Unconvertible unconvertible) {
+    Converter converter(from, to);
+    if (!converter.ok()) return std::nullopt;
     std::string out;
-    if (!converter.ok()) return out;
-    while (!converter.convert(bytes, out)) {
-        out += kReplacement;
-        bytes.remove_prefix(1);
+    while (!converter.convert(text, out)) {
+        if (unconvertible == Unconvertible::Fail) return std::nullopt;
+        if (unconvertible == Unconvertible::Replace) out += replacementCharacter(to);
+        text.remove_prefix(1);
     }
     return out;
 }
 
+std::string shiftJisToUtf8(std::string_view bytes) {
+    return convertText(bytes, kShiftJisCodePage, "UTF-8", Unconvertible::Replace).value_or("");
+}
+
 std::optional<std::string> utf8ToShiftJis(std::string_view text) {
-    Converter converter(kFileCharset, "UTF-8");
-    std::string out;
-    if (!converter.ok() || !converter.convert(text, out)) return std::nullopt;
-    return out;
+    return convertText(text, "UTF-8", kShiftJisCodePage, Unconvertible::Fail);
 }
