@@ -43,8 +43,6 @@ void report(HWND window, const char* text, const std::string& caption) {
     MessageBox(window, text, caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-}
-
 // --- Opening -------------------------------------------------------------------
 
 void clearLastShapeData() {
