@@ -9,7 +9,6 @@
 #include "engine/replacement_file.h"
 #include "engine/stdio_file.h"
 #include "platform/kernel/whole_file.h"
-#include "platform/user.h"
 
 namespace {
 

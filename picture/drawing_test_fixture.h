@@ -12,7 +12,7 @@
 #include "engine/depth_rendering.h"
 #include "engine/dib.h"
 #include "picture/depth_picture.h"
-#include "picture/drawing_steps.h"
+#include "picture/drawing_test_support.h"
 
 // Where levels change along a row or column: (first position, new level).
 using Changes = std::vector<std::pair<int, int>>;

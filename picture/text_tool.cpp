@@ -13,7 +13,6 @@
 #include "platform/user.h"
 #include "program/app_state.h"
 #include "resources/dialog_ids.h"
-#include "settings/shift_jis.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <optional>
 #include <string>
 
-#include "app/app_state.h"
 #include "app/win_main.h"
-#include "picture/drawing_steps.h"
+#include "picture/drawing_test_support.h"
 #include "platform/testing.h"
+#include "program/app_state.h"
 #include "resources/resources.h"
 
 namespace {

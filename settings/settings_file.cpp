@@ -8,8 +8,6 @@
 #include "engine/replacement_file.h"
 #include "platform/encoding/code_page.h"
 #include "platform/kernel/whole_file.h"
-#include "platform/user.h"
-#include "settings/shift_jis.h"
 
 namespace {
 

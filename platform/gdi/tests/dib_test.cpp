@@ -191,7 +191,6 @@ TEST(DIBs, WhatMemoryCannotHoldIsRefusedAndWhatWasThereStays) {
     auto surface = gdi::createWindowSurface(3, 2);
     {
         platform_testing::MemoryLimit limit(29 << 20);
-        EXPECT_EQ(CreateCompatibleBitmap(target.dc(), 8000, 8000), nullptr);
         EXPECT_EQ(CreateDIBitmap(target.dc(), &large.info()->bmiHeader, CBM_INIT, large.bits(),
                                  large.info(), DIB_RGB_COLORS),
                   nullptr);

@@ -89,7 +89,8 @@ TEST(Recording, ReplaySaveReopenReplayGivesTheIdenticalBitmap) {
     std::vector<std::uint8_t> bytes(GetMetaFileBitsEx(closed, 0, nullptr));
     ASSERT_EQ(GetMetaFileBitsEx(closed, static_cast<UINT>(bytes.size()), bytes.data()),
               bytes.size());
-    std::string path = tempPath("roundtrip");
+    const TempFolder folder;
+    const std::string path = folder.file("roundtrip.wmf");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -101,7 +102,6 @@ TEST(Recording, ReplaySaveReopenReplayGivesTheIdenticalBitmap) {
     ASSERT_NE(fromBytes, nullptr);
     EXPECT_EQ(render(fromBytes), first);
     for (HMETAFILE m : {memory, rerecorded, closed, reopened, fromBytes}) DeleteMetaFile(m);
-    std::remove(path.c_str());
 }
 
 TEST(Recording, PlayingIntoARecordingAppends) {
@@ -182,7 +182,8 @@ TEST(Recording, DeletedObjectsFreeTheirPlaceInTheTable) {
 
 // The program writes its files itself; a recording never makes one.
 TEST(Recording, RecordingsAreKeptInMemoryOnly) {
-    const std::string path = tempPath("never");
+    const TempFolder folder;
+    const std::string path = folder.file("never.wmf");
     EXPECT_EQ(CreateMetaFile(path.c_str()), nullptr);
     EXPECT_EQ(GetMetaFile(path.c_str()), nullptr);
     EXPECT_FALSE(PlayMetaFile(nullptr, nullptr));

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "app/app_state.h"
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "program/app_state.h"
 
 using Steps = std::vector<platform_testing::Step>;
 
