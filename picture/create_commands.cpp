@@ -6,8 +6,6 @@
 #include <new>
 
 #include "animation/palette_animation.h"
-#include "program/failure_messages.h"
-#include "program/app_state.h"
 #include "engine/depth_rendering.h"
 #include "engine/stereogram.h"
 #include "picture/depth_picture.h"
@@ -16,9 +14,8 @@
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "program/app_state.h"
+#include "program/failure_messages.h"
 #include "resources/command_ids.h"
-#include "settings/dialogs/dmake_dialog.h"
-#include "settings/dialogs/dmat_dialog.h"
 #include "settings/dialogs/dmake_dialog.h"
 #include "settings/dialogs/dmat_dialog.h"
 #include "settings/palettes.h"

@@ -4,13 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "program/failure_messages.h"
-#include "program/app_state.h"
-#include "program/center_dialog.h"
 #include "picture/drawing_settings_dialogs.h"
 #include "platform/user.h"
 #include "program/app_state.h"
 #include "program/center_dialog.h"
+#include "program/failure_messages.h"
 #include "resources/dialog_ids.h"
 #include "settings/settings_file.h"
 

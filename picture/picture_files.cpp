@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "program/failure_messages.h"
-#include "program/app_state.h"
 #include "engine/bmp_file.h"
 #include "engine/depth_rendering.h"
 #include "engine/dib.h"
@@ -21,6 +19,7 @@
 #include "platform/kernel/whole_file.h"
 #include "platform/user.h"
 #include "program/app_state.h"
+#include "program/failure_messages.h"
 #include "resources/command_ids.h"
 #include "settings/palettes.h"
 

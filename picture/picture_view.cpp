@@ -1,11 +1,10 @@
 #include "picture/picture_view.h"
 
-#include "program/failure_messages.h"
-#include "program/app_state.h"
 #include "engine/dib.h"
 #include "picture/depth_picture.h"
 #include "platform/gdi.h"
 #include "program/app_state.h"
+#include "program/failure_messages.h"
 #include "settings/palettes.h"
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include "platform/types.h"
 
-
 // Starts the program of a command line, split at blanks, without a shell;
 // it runs on by itself. "winhelp FILE" opens FILE's help page (FILE with
 // the extension .html when that exists) in the user's web browser. Returns

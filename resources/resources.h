@@ -11,12 +11,12 @@ const ResourceTable& programResources();
 MenuTemplate mainMenuTemplate();
 std::vector<AcceleratorEntry> acceleratorTable();
 DialogTemplate aboutDialogTemplate();
-DialogTemplate textDialogTemplate();  // Dtxt
+DialogTemplate textDialogTemplate();             // Dtxt
 DialogTemplate drawingSettingsDialogTemplate();  // Dsakuzu
-DialogTemplate otherPolygonDialogTemplate();  // Dsonota
-DialogTemplate filterDialogTemplate();  // Dmake
-DialogTemplate textureDialogTemplate();  // Dmat
-DialogTemplate settingsEditorDialogTemplate();  // Dconf
-DialogTemplate animationDialogTemplate();  // Danim
+DialogTemplate otherPolygonDialogTemplate();     // Dsonota
+DialogTemplate filterDialogTemplate();           // Dmake
+DialogTemplate textureDialogTemplate();          // Dmat
+DialogTemplate settingsEditorDialogTemplate();   // Dconf
+DialogTemplate animationDialogTemplate();        // Danim
 IconResource programIcon();
 CursorResource invisibleCursor();

@@ -445,8 +445,7 @@ TEST_F(SettingsFile, FailedTemporaryFileLeavesTheFileByteForByte) {
          [&] { return writeParameterLine(kept, parametersCounting(100)); }},
         {"append",
          [&] { return appendRecord(kept, RecordKind::Palette, "P", values).has_value(); }},
-        {"replace",
-         [&] { return replaceRecord(kept, RecordKind::Palette, 0, "P", values); }},
+        {"replace", [&] { return replaceRecord(kept, RecordKind::Palette, 0, "P", values); }},
         {"delete", [&] { return deleteRecord(kept, RecordKind::Palette, 0); }},
     };
     for (const auto& [name, operation] : operations) {

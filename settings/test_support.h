@@ -8,8 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include "tests/support/temp_folder.h"
 #include <vector>
+
+#include "tests/support/temp_folder.h"
 
 inline void writeFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;

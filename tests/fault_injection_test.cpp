@@ -24,7 +24,6 @@
 #include "picture/picture_test_support.h"
 #include "resources/dialog_ids.h"
 #include "settings/dialogs/stereogram_dialog_fixture.h"
-#include "settings/dialogs/stereogram_dialog_fixture.h"
 
 namespace {
 

@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "program/failure_messages.h"
-#include "program/app_state.h"
-#include "program/center_dialog.h"
 #include "platform/commdlg.h"
 #include "platform/user.h"
 #include "program/app_state.h"
 #include "program/center_dialog.h"
+#include "program/failure_messages.h"
 #include "resources/dialog_ids.h"
 #include "settings/settings_file.h"
 

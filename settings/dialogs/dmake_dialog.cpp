@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "program/failure_messages.h"
-#include "program/app_state.h"
-#include "program/center_dialog.h"
 #include "platform/user.h"
 #include "program/app_state.h"
 #include "program/center_dialog.h"
+#include "program/failure_messages.h"
 #include "resources/dialog_ids.h"
 #include "settings/settings_file.h"
 

@@ -6,7 +6,6 @@
 #include "resources/dialog_ids.h"
 #include "settings/dialogs/stereogram_dialog_fixture.h"
 #include "settings/settings_file.h"
-#include "settings/dialogs/stereogram_dialog_fixture.h"
 
 namespace {
 

@@ -3,17 +3,14 @@
 #include <array>
 #include <cstdint>
 
-#include "program/failure_messages.h"
-#include "program/app_state.h"
-#include "program/center_dialog.h"
 #include "engine/bmp_file.h"
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "program/app_state.h"
 #include "program/center_dialog.h"
+#include "program/failure_messages.h"
 #include "resources/dialog_ids.h"
-#include "settings/dialogs/dmake_dialog.h"
 #include "settings/dialogs/dmake_dialog.h"
 #include "settings/palettes.h"
 #include "settings/settings_file.h"

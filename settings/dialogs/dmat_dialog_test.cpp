@@ -5,7 +5,6 @@
 
 #include "resources/dialog_ids.h"
 #include "settings/dialogs/stereogram_dialog_fixture.h"
-#include "settings/dialogs/stereogram_dialog_fixture.h"
 
 namespace {
 
