@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed corpora under fuzz/corpus/<target>/ from the fixtures:
-tests/bad/ and tests/wmf/ for the readers, data/vexolw.cfg for the settings
-file, data/samples/ for depth bitmaps and textures. Run it again when a
-fixture changes; the seeds are kept small so that the fuzzers stay fast."""
+tests/bad/, tests/bad/slow/ and tests/wmf/ for the readers, data/vexolw.cfg
+for the settings file, data/samples/ for depth bitmaps and textures. Run it
+again when a fixture changes; the seeds are kept small so that the fuzzers
+stay fast."""
 import shutil
 import struct
 from pathlib import Path
@@ -94,7 +95,8 @@ def bmp_seeds():
 
 def wmf_seeds():
     placeable, plain = fresh("wmf_file"), fresh("wmf_playback")
-    for path in sorted(BAD.glob("*.wmf")) + sorted((TOP / "tests" / "wmf").glob("*.wmf")):
+    fixtures = [BAD, BAD / "slow", TOP / "tests" / "wmf"]
+    for path in [path for folder in fixtures for path in sorted(folder.glob("*.wmf"))]:
         data = path.read_bytes()
         shutil.copy(path, placeable / path.name)
         (plain / path.name).write_bytes(data[22:] if data.startswith(PLACEABLE_KEY) else data)

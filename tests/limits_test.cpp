@@ -470,6 +470,7 @@ TEST(WholeFileLimits, TheBmpLimitHoldsTheLargestBmpTheReaderAccepts) {
 TEST_F(LimitsTest, EveryFileUnderTestsBadIsRefusedByItsReader) {
     int bmp = 0, wmf = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(VEXOLT_SOURCE_DIR) / "tests/bad")) {
+        if (entry.is_directory()) continue;  // slow/ holds files that must be read
         const std::string name = entry.path().filename().string();
         const std::string ext = entry.path().extension().string();
         if (ext == ".bmp") {
@@ -489,6 +490,26 @@ TEST_F(LimitsTest, EveryFileUnderTestsBadIsRefusedByItsReader) {
     }
     EXPECT_GT(bmp, 0);
     EXPECT_GT(wmf, 0);
+}
+
+// Valid metafiles whose figures reach a thousand million pixels beyond the
+// bitmap: drawing them must cost what their part in the bitmap costs. Each
+// must play fully at the fuzz target's size and at the program's; that the
+// test finishes at all is what it checks, as together they take milliseconds.
+TEST_F(LimitsTest, EveryFileUnderTestsBadSlowPlaysFully) {
+    int files = 0;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(VEXOLT_SOURCE_DIR) / "tests/bad/slow")) {
+        ++files;
+        for (const auto& [width, height] : {std::pair{48, 36}, std::pair{640, 480}}) {
+            const DibPtr depth = renderDepthBitmap(width, height, [&](HDC dc) {
+                return gdi::playWmfFile(dc, entry.path().string()) == TRUE;
+            });
+            EXPECT_TRUE(depth) << entry.path().filename().string() << " at " << width;
+        }
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

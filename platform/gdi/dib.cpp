@@ -1,6 +1,7 @@
 #include "platform/gdi/dib.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -90,6 +91,22 @@ std::size_t rowBytesOf(const HeaderFields& h) {
     return (std::size_t(h.width) * h.bitCount + 31) / 32 * 4;
 }
 
+// The part of the device rectangle from (left, top), width x height pixels,
+// that drawing on dc can change; the maps of a copy are made for it alone,
+// however large the rectangle.
+RECT shownPart(Dc& dc, LONG left, LONG top, std::int64_t width, std::int64_t height) {
+    RECT clip = drawingBounds(dc);
+    auto from = [](LONG start, LONG lo) { return std::max(start, lo); };
+    auto to = [](LONG start, std::int64_t size, LONG hi) {
+        return static_cast<LONG>(std::min<std::int64_t>(start + size, hi));
+    };
+    RECT shown{from(left, clip.left), from(top, clip.top), to(left, width, clip.right),
+               to(top, height, clip.bottom)};
+    shown.right = std::max(shown.left, shown.right);
+    shown.bottom = std::max(shown.top, shown.bottom);
+    return shown;
+}
+
 // Copies source pixels to the device rectangle dest: column and row maps
 // give, per device column and row, the source column and the source row
 // from the bottom (-1 for none).
@@ -141,28 +158,31 @@ int stretch(Dc& dc, const DibView& dib, int xDest, int yDest, int destWidth, int
     if (!destWidth || !destHeight || !srcWidth || !srcHeight) return 0;
     POINT a = toDevice(dc, {xDest, yDest});
     POINT b = toDevice(dc, {xDest + destWidth, yDest + destHeight});
-    RECT dest{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    LONG left = std::min(a.x, b.x), top = std::min(a.y, b.y);
     bool mirrorX = (b.x < a.x) != (srcWidth < 0);
     bool mirrorY = (b.y < a.y) != (srcHeight < 0);
-    int w = dest.right - dest.left, h = dest.bottom - dest.top;
+    std::int64_t w = std::llabs(std::int64_t{b.x} - a.x), h = std::llabs(std::int64_t{b.y} - a.y);
     int sw = std::abs(srcWidth), sh = std::abs(srcHeight);
     int sx0 = srcWidth < 0 ? xSrc + srcWidth : xSrc;
     int sy0 = srcHeight < 0 ? ySrc + srcHeight : ySrc;
     // Source rows counted from the bottom; a top-down DIB counts its
     // source rectangle from the top.
     int topRowFromBottom = dib.topDown ? dib.height - 1 - sy0 : sy0 + sh - 1;
-    std::vector<int> columns(w), rows(h);
-    for (int i = 0; i < w; ++i) {
-        int k = mirrorX ? w - 1 - i : i;
-        int sx = sx0 + static_cast<int>(std::int64_t{k} * sw / w);
-        columns[i] = sx >= 0 && sx < dib.width ? sx : -1;
+    RECT shown = shownPart(dc, left, top, w, h);
+    std::vector<int> columns(shown.right - shown.left), rows(shown.bottom - shown.top);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        std::int64_t i = shown.left - std::int64_t{left} + c;
+        std::int64_t k = mirrorX ? w - 1 - i : i;
+        int sx = sx0 + static_cast<int>(k * sw / w);
+        columns[c] = sx >= 0 && sx < dib.width ? sx : -1;
     }
-    for (int j = 0; j < h; ++j) {
-        int k = mirrorY ? h - 1 - j : j;
-        int sy = topRowFromBottom - static_cast<int>(std::int64_t{k} * sh / h);
-        rows[j] = sy >= 0 && sy < dib.height ? sy : -1;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::int64_t j = shown.top - std::int64_t{top} + r;
+        std::int64_t k = mirrorY ? h - 1 - j : j;
+        int sy = topRowFromBottom - static_cast<int>(k * sh / h);
+        rows[r] = sy >= 0 && sy < dib.height ? sy : -1;
     }
-    copyPixels(dc, dib, dest, columns, rows);
+    copyPixels(dc, dib, shown, columns, rows);
     return std::abs(srcHeight);
 }
 
@@ -170,22 +190,23 @@ int setToDevice(Dc& dc, const DibView& band, int xDest, int yDest, int width, in
                 int ySrc, UINT startScan) {
     if (width <= 0 || height <= 0) return 0;
     POINT a = toDevice(dc, {xDest, yDest});
-    RECT dest{a.x, a.y, a.x + width, a.y + height};
-    std::vector<int> columns(width), rows(height);
-    for (int i = 0; i < width; ++i) {
-        int sx = xSrc + i;
-        columns[i] = sx >= 0 && sx < band.width ? sx : -1;
+    RECT shown = shownPart(dc, a.x, a.y, width, height);
+    std::vector<int> columns(shown.right - shown.left), rows(shown.bottom - shown.top);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        long sx = long{xSrc} + (shown.left - long{a.x}) + static_cast<long>(c);
+        columns[c] = sx >= 0 && sx < band.width ? static_cast<int>(sx) : -1;
     }
-    for (int j = 0; j < height; ++j) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
         // Device row j shows image row ySrc + height - 1 - j from the bottom
         // (from the top for a top-down image), found in the band if there.
+        long j = shown.top - long{a.y} + static_cast<long>(r);
         long row = band.topDown ? long{ySrc} + j : long{ySrc} + height - 1 - j;
         long inBand = row - long{startScan};
-        rows[j] = inBand >= 0 && inBand < band.height
+        rows[r] = inBand >= 0 && inBand < band.height
                       ? static_cast<int>(band.topDown ? band.height - 1 - inBand : inBand)
                       : -1;
     }
-    copyPixels(dc, band, dest, columns, rows);
+    copyPixels(dc, band, shown, columns, rows);
     return band.height;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gdi/metafile_record.h"
+#include "platform/gdi/raster/arc.h"
 #include "platform/gdi/raster/figures.h"
 #include "platform/gdi/raster/pen_ends.h"
 #include "platform/gdi/raster/pixels.h"
@@ -31,6 +32,21 @@ std::vector<int> dashPattern(UINT style) {
         default: return {};
     }
 }
+
+// Whether the n-th pixel along a path falls in a gap of the pen's pattern.
+class Dashes {
+  public:
+    explicit Dashes(UINT style) {
+        std::vector<int> runs = dashPattern(style);
+        for (std::size_t run = 0; run < runs.size(); ++run)
+            gaps_.insert(gaps_.end(), runs[run], run & 1);
+    }
+    bool styled() const { return !gaps_.empty(); }
+    bool gapAt(std::int64_t n) const { return styled() && gaps_[n % gaps_.size()]; }
+
+  private:
+    std::vector<bool> gaps_;  // one period, pixel by pixel
+};
 
 raster::EndCap endCapOf(const Pen& pen) {
     switch (pen.endCap()) {
@@ -60,27 +76,29 @@ int strokeReach(const Dc& dc, const Pen& pen) {
 }
 
 // The pixels of a path of device points drawn with the pen: `on` gets what
-// the pen colour paints, `off` the gaps of a styled pen.
-void strokeCoverage(const Dc& dc, const Pen& pen, const std::vector<POINT>& points, bool closed,
+// the pen colour paints, `off` the gaps of a styled pen. Edges that cannot
+// reach the coverage's bounds cost nothing but the count of their pixels.
+void strokeCoverage(const Dc& dc, const Pen& pen, const raster::Path& path, bool closed,
                     Coverage& on, Coverage& off) {
+    const std::vector<POINT>& points = path.points;
     int width = devicePenWidth(dc, pen);
     if (width > 1) {
         raster::addWidePath(points, closed, widePen(pen, width), on);
     } else {
         std::size_t segments = closed ? points.size() : points.size() - 1;
-        std::vector<int> pattern = dashPattern(pen.lineStyle());
-        std::size_t run = 0;
-        int left = pattern.empty() ? 0 : pattern[0];
-        auto visit = [&](int x, int y) {
-            bool gap = !pattern.empty() && (run & 1);
-            (gap ? off : on).add(y, x, x + 1);
-            if (!pattern.empty() && --left == 0) {
-                run = (run + 1) % pattern.size();
-                left = pattern[run];
-            }
+        Dashes dashes(pen.lineStyle());
+        std::int64_t travelled = 0;  // pixels along the path so far
+        auto shortcut = path.shortcuts.begin();
+        auto visit = [&](std::int64_t i, int x, int y) {
+            (dashes.gapAt(travelled + i) ? off : on).add(y, x, x + 1);
         };
         for (std::size_t i = 0; i < segments; ++i) {
-            raster::thinLinePixels(points[i], points[(i + 1) % points.size()], visit);
+            POINT a = points[i], b = points[(i + 1) % points.size()];
+            if (shortcut != path.shortcuts.end() && shortcut->edge == i) {
+                travelled += shortcut++->pixels;
+            } else {
+                travelled += raster::thinLinePixels(a, b, on.bounds(), visit);
+            }
         }
     }
     on.normalize();
@@ -88,22 +106,25 @@ void strokeCoverage(const Dc& dc, const Pen& pen, const std::vector<POINT>& poin
 }
 
 // The part of clip that points and a pen of width around them can reach.
-RECT reach(const RECT& clip, const std::vector<std::vector<POINT>>& paths, int width) {
-    RECT box{clip.right, clip.bottom, clip.left, clip.top};
-    for (const auto& path : paths) {
-        for (POINT p : path) {
-            box.left = std::min(box.left, p.x - width), box.top = std::min(box.top, p.y - width);
-            box.right = std::max(box.right, p.x + width + 1);
-            box.bottom = std::max(box.bottom, p.y + width + 1);
+RECT reach(const RECT& clip, const std::vector<raster::Path>& paths, int width) {
+    std::int64_t left = clip.right, top = clip.bottom, right = clip.left, bottom = clip.top;
+    for (const raster::Path& path : paths) {
+        for (POINT p : path.points) {
+            left = std::min(left, std::int64_t{p.x} - width);
+            top = std::min(top, std::int64_t{p.y} - width);
+            right = std::max(right, std::int64_t{p.x} + width + 1);
+            bottom = std::max(bottom, std::int64_t{p.y} + width + 1);
         }
     }
-    return {std::max(clip.left, box.left), std::max(clip.top, box.top),
-            std::min(clip.right, box.right), std::min(clip.bottom, box.bottom)};
+    return {static_cast<LONG>(std::max<std::int64_t>(clip.left, left)),
+            static_cast<LONG>(std::max<std::int64_t>(clip.top, top)),
+            static_cast<LONG>(std::min<std::int64_t>(clip.right, right)),
+            static_cast<LONG>(std::min<std::int64_t>(clip.bottom, bottom))};
 }
 
 // Strokes the path (and fills the outlines first, when given) on the
 // context's target, painting every pixel once.
-void drawPath(Dc& dc, const std::vector<std::vector<POINT>>& paths, bool closed, bool fill) {
+void drawPath(Dc& dc, const std::vector<raster::Path>& paths, bool closed, bool fill) {
     Canvas* canvas = targetCanvas(dc);
     if (!canvas) return;
     const Pen& pen = currentPen(dc);
@@ -111,16 +132,16 @@ void drawPath(Dc& dc, const std::vector<std::vector<POINT>>& paths, bool closed,
     RECT bounds = reach(drawingBounds(dc), paths, strokeReach(dc, pen));
     Coverage on(bounds), off(bounds);
     if (penVisible(pen)) {
-        for (const auto& path : paths) {
-            if (path.size() >= 2) strokeCoverage(dc, pen, path, closed, on, off);
+        for (const raster::Path& path : paths) {
+            if (path.points.size() >= 2) strokeCoverage(dc, pen, path, closed, on, off);
         }
         off.subtract(on);
     }
     if (fill && brushVisible(brush)) {
         std::vector<raster::Outline> outlines;
-        for (const auto& path : paths) {
+        for (const raster::Path& path : paths) {
             raster::Outline outline;
-            for (POINT p : path) outline.push_back({double(p.x), double(p.y)});
+            for (POINT p : path.points) outline.push_back({double(p.x), double(p.y)});
             outlines.push_back(std::move(outline));
         }
         Coverage inside(bounds);
@@ -133,10 +154,10 @@ void drawPath(Dc& dc, const std::vector<std::vector<POINT>>& paths, bool closed,
     if (dc.state.bkMode == OPAQUE) raster::paint(*canvas, off, dc.state.bkColor, dc.state.rop2);
 }
 
-std::vector<POINT> toDevicePoints(const Dc& dc, const POINT* points, int count) {
-    std::vector<POINT> out(count);
-    for (int i = 0; i < count; ++i) out[i] = toDevice(dc, points[i]);
-    return out;
+raster::Path devicePath(const Dc& dc, const POINT* points, int count) {
+    raster::Path path;
+    for (int i = 0; i < count; ++i) path.points.push_back(toDevice(dc, points[i]));
+    return path;
 }
 
 void drawBox(Dc& dc, const RECT& logical, double rxLogical, double ryLogical) {
@@ -163,6 +184,19 @@ void recordPoints(Dc& dc, std::uint16_t function, const POINT* points, int count
     record.appendTo(dc);
 }
 
+// The pen as cutting an arc down needs it; a null pen strokes nothing, so
+// that only the fill counts.
+raster::ArcPen arcPen(Dc& dc) {
+    const Pen& pen = currentPen(dc);
+    int width = penVisible(pen) ? devicePenWidth(dc, pen) : 1;
+    bool dashed = width <= 1 && penVisible(pen) && Dashes(pen.lineStyle()).styled();
+    if (width <= 1) return {1, 0, dashed};
+    // Only round ends and corners are sure to cover a disc around each point.
+    const raster::WidePen wide = widePen(pen, width);
+    const bool round = wide.cap == raster::EndCap::Round && wide.join == raster::Join::Round;
+    return {double(raster::strokeReach(wide)), round ? width / 2.0 : 0, dashed};
+}
+
 enum class ArcKind { Arc, Chord, Pie };
 
 BOOL arcFigure(HDC hdc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
@@ -174,12 +208,15 @@ BOOL arcFigure(HDC hdc, ArcKind kind, int l, int t, int r, int b, int xs, int ys
         return TRUE;
     }
     RECT box = toDeviceRect(*dc, l, t, r, b);
-    std::vector<POINT> points =
-        raster::arcPoints(box, toDevice(*dc, {xs, ys}), toDevice(*dc, {xe, ye}));
+    raster::Path path = raster::arcPath(box, toDevice(*dc, {xs, ys}), toDevice(*dc, {xe, ye}),
+                                        drawingBounds(*dc), arcPen(*dc));
     if (kind == ArcKind::Pie) {
-        points.push_back({(box.left + box.right - 1) / 2, (box.top + box.bottom - 1) / 2});
+        auto middle = [](LONG lo, LONG hi) {
+            return static_cast<LONG>((std::int64_t{lo} + hi - 1) / 2);
+        };
+        path.points.push_back({middle(box.left, box.right), middle(box.top, box.bottom)});
     }
-    drawPath(*dc, {points}, kind != ArcKind::Arc, kind != ArcKind::Arc);
+    drawPath(*dc, {path}, kind != ArcKind::Arc, kind != ArcKind::Arc);
     return TRUE;
 }
 
@@ -188,7 +225,8 @@ BOOL arcFigure(HDC hdc, ArcKind kind, int l, int t, int r, int b, int xs, int ys
 int devicePenWidth(const Dc& dc, const Pen& pen) {
     int width = pen.log.lopnWidth.x;
     if (width <= 1) return 1;
-    return std::max(1, static_cast<int>(std::lround(width * std::abs(scaleX(dc)))));
+    double pixels = std::round(width * std::abs(scaleX(dc)));
+    return static_cast<int>(std::clamp(pixels, 1.0, double(INT32_MAX)));
 }
 
 }  // namespace gdi
@@ -213,7 +251,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
         recordWords(*dc, 0x0213, {y, x});
         return TRUE;
     }
-    drawPath(*dc, {{toDevice(*dc, from), toDevice(*dc, {x, y})}}, false, false);
+    drawPath(*dc, {raster::Path{{toDevice(*dc, from), toDevice(*dc, {x, y})}, {}}}, false, false);
     return TRUE;
 }
 
@@ -224,7 +262,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
         recordPoints(*dc, 0x0325, points, count);
         return TRUE;
     }
-    drawPath(*dc, {toDevicePoints(*dc, points, count)}, false, false);
+    drawPath(*dc, {devicePath(*dc, points, count)}, false, false);
     return TRUE;
 }
 
@@ -235,7 +273,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
         recordPoints(*dc, 0x0324, points, count);
         return TRUE;
     }
-    drawPath(*dc, {toDevicePoints(*dc, points, count)}, true, true);
+    drawPath(*dc, {devicePath(*dc, points, count)}, true, true);
     return TRUE;
 }
 
@@ -256,9 +294,9 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons) 
         record.appendTo(*dc);
         return TRUE;
     }
-    std::vector<std::vector<POINT>> paths;
+    std::vector<raster::Path> paths;
     for (int i = 0; i < polygons; ++i) {
-        paths.push_back(toDevicePoints(*dc, points, counts[i]));
+        paths.push_back(devicePath(*dc, points, counts[i]));
         points += counts[i];
     }
     drawPath(*dc, paths, true, true);

@@ -195,8 +195,9 @@ Layout sizeFace(Dc& dc, Font& font) {
     return layout;
 }
 
-// Loads and renders one glyph as a 1-bit bitmap; false when it has none.
-bool renderGlyph(const Layout& layout, const LOGFONT& log, char32_t c) {
+// Loads one glyph, emboldened when the font asks for it and the face is
+// not bold itself; false when it has none.
+bool loadGlyph(const Layout& layout, const LOGFONT& log, char32_t c) {
     FT_Face f = layout.face->face;
     if (FT_Load_Char(f, c, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return false;
     if (log.lfWeight >= 600 && !(f->style_flags & FT_STYLE_FLAG_BOLD) &&
@@ -204,7 +205,56 @@ bool renderGlyph(const Layout& layout, const LOGFONT& log, char32_t c) {
         FT_Outline_Embolden(&f->glyph->outline,
                             FT_MulFix(f->units_per_EM, f->size->metrics.y_scale) / 24);
     }
-    return FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO) == 0;
+    return true;
+}
+
+// The nearest whole number, for positions that may lie far outside any
+// bitmap.
+std::int64_t nearestWhole(double v) {
+    return std::llround(std::clamp(v, -1e15, 1e15));
+}
+
+// Where a glyph's bitmap goes: device pixel of its origin (the pen on the
+// baseline), rows counted downward.
+struct GlyphOrigin {
+    std::int64_t x;
+    std::int64_t baseline;
+};
+
+// Whether the loaded glyph's outline can have ink within bounds; a glyph
+// many times the bitmap's size is then rendered only when it shows. Glyphs
+// other than outlines are small and always taken.
+bool glyphMayShow(FT_GlyphSlot g, GlyphOrigin at, const RECT& bounds) {
+    if (g->format != FT_GLYPH_FORMAT_OUTLINE) return true;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&g->outline, &box);
+    // The outline in whole pixels with one to spare: the renderer rounds.
+    std::int64_t left = at.x + (box.xMin >> 6) - 1, right = at.x + ((box.xMax + 63) >> 6) + 1;
+    std::int64_t top = at.baseline - ((box.yMax + 63) >> 6) - 1;
+    std::int64_t bottom = at.baseline - (box.yMin >> 6) + 1;
+    return left < bounds.right && right > bounds.left && top < bounds.bottom && bottom > bounds.top;
+}
+
+// Adds the set pixels of the rendered glyph that lie within the ink's
+// bounds, however large the glyph.
+void addGlyphInk(FT_GlyphSlot g, GlyphOrigin at, raster::Coverage& ink) {
+    const FT_Bitmap& bm = g->bitmap;
+    const RECT& b = ink.bounds();
+    std::int64_t left = at.x + g->bitmap_left, top = at.baseline - g->bitmap_top;
+    std::int64_t row0 = std::max<std::int64_t>(0, b.top - top);
+    std::int64_t row1 = std::min<std::int64_t>(bm.rows, b.bottom - top);
+    std::int64_t col0 = std::max<std::int64_t>(0, b.left - left);
+    std::int64_t col1 = std::min<std::int64_t>(bm.width, b.right - left);
+    for (std::int64_t row = row0; row < row1; ++row) {
+        const unsigned char* bits = bm.buffer + row * bm.pitch;
+        int y = static_cast<int>(top + row);
+        for (std::int64_t col = col0; col < col1; ++col) {
+            if (bits[col >> 3] & (0x80 >> (col & 7))) {
+                int x = static_cast<int>(left + col);
+                ink.add(y, x, x + 1);
+            }
+        }
+    }
 }
 
 // Characters and the bytes each takes, so that per-byte advances apply.
@@ -246,9 +296,16 @@ std::vector<double> advances(Dc& dc, const Layout& layout, const std::vector<Cha
     return out;
 }
 
+// The box from (x0, y0) to (x1, y1), corners rounded to whole pixels; only
+// its rows within the coverage's bounds are visited.
 void addBox(raster::Coverage& c, double x0, double y0, double x1, double y1) {
-    for (int y = static_cast<int>(std::lround(y0)); y < std::lround(y1); ++y) {
-        c.add(y, static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(x1)));
+    const RECT& b = c.bounds();
+    auto pixel = [](double v, LONG lo, LONG hi) {
+        return static_cast<int>(std::lround(std::clamp(v, double(lo), double(hi))));
+    };
+    int left = pixel(x0, b.left, b.right), right = pixel(x1, b.left, b.right);
+    for (int y = pixel(y0, b.top, b.bottom); y < pixel(y1, b.top, b.bottom); ++y) {
+        c.add(y, left, right);
     }
 }
 
@@ -296,8 +353,10 @@ void drawText(Dc& dc, int x, int y, UINT options, const RECT* rect, const char* 
     }
     if (align & TA_UPDATECP) {
         double logicalWidth = width / scaleX(dc);
-        dc.state.position.x +=
-            static_cast<LONG>(std::lround((align & TA_RIGHT) ? -logicalWidth : logicalWidth));
+        std::int64_t moved =
+            dc.state.position.x + nearestWhole((align & TA_RIGHT) ? -logicalWidth : logicalWidth);
+        dc.state.position.x =
+            static_cast<LONG>(std::clamp<std::int64_t>(moved, INT32_MIN, INT32_MAX));
     }
     double top = baseline - layout.ascent, bottom = baseline + layout.descent;
     if (dc.state.bkMode == OPAQUE) {
@@ -305,26 +364,23 @@ void drawText(Dc& dc, int x, int y, UINT options, const RECT* rect, const char* 
         addBox(box, left, top, left + width, bottom);
         raster::paint(*canvas, box, dc.state.bkColor, R2_COPYPEN);
     }
-    raster::Coverage ink(bounds);
+    // Where each character goes. A glyph's bitmap does not depend on where
+    // it goes and the ink is a union, so each character is rendered once,
+    // and only when it shows somewhere.
+    std::map<char32_t, std::vector<GlyphOrigin>> places;
     double pen = left;
-    int baselineRow = static_cast<int>(std::lround(baseline));
+    std::int64_t baselineRow = nearestWhole(baseline);
     for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (renderGlyph(layout, font.log, chars[i].code)) {
-            const FT_GlyphSlot g = layout.face->face->glyph;
-            const FT_Bitmap& bm = g->bitmap;
-            int gx = static_cast<int>(std::lround(pen)) + g->bitmap_left;
-            int gy = baselineRow - g->bitmap_top;
-            for (unsigned row = 0; row < bm.rows; ++row) {
-                const unsigned char* bits = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
-                for (unsigned col = 0; col < bm.width; ++col) {
-                    if (bits[col >> 3] & (0x80 >> (col & 7))) {
-                        ink.add(gy + static_cast<int>(row), gx + static_cast<int>(col),
-                                gx + static_cast<int>(col) + 1);
-                    }
-                }
-            }
-        }
+        places[chars[i].code].push_back({nearestWhole(pen), baselineRow});
         pen += steps[i];
+    }
+    raster::Coverage ink(bounds);
+    const FT_GlyphSlot g = layout.face->face->glyph;
+    for (auto& [code, origins] : places) {
+        if (!loadGlyph(layout, font.log, code)) continue;
+        std::erase_if(origins, [&](GlyphOrigin at) { return !glyphMayShow(g, at, bounds); });
+        if (origins.empty() || FT_Render_Glyph(g, FT_RENDER_MODE_MONO) != 0) continue;
+        for (GlyphOrigin at : origins) addGlyphInk(g, at, ink);
     }
     FT_Face f = layout.face->face;
     double line = std::max(1.0, std::round(layout.ascent / 14));

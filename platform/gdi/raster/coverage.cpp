@@ -112,4 +112,10 @@ bool Coverage::empty() const {
     return std::all_of(rows_.begin(), rows_.end(), [](const auto& r) { return r.empty(); });
 }
 
+bool Coverage::full() const {
+    return std::all_of(rows_.begin(), rows_.end(), [&](const auto& r) {
+        return r.size() == 1 && r[0].x0 == bounds_.left && r[0].x1 == bounds_.right;
+    });
+}
+
 }  // namespace gdi::raster

@@ -32,6 +32,8 @@ class Coverage {
     const std::vector<Span>& row(int y) const { return rows_[y - bounds_.top]; }
     bool contains(int x, int y) const;
     bool empty() const;
+    // Whether every pixel of bounds is covered (normalized).
+    bool full() const;
 
   private:
     std::vector<Span>& rowAt(int y) { return rows_[y - bounds_.top]; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace gdi::raster {
 namespace {
@@ -34,8 +33,8 @@ class RoundedBox {
   public:
     RoundedBox(const RECT& box, double rx, double ry) : box_(box) {
         if (empty()) return;
-        rx_ = std::clamp(rx, 0.0, (box.right - box.left) / 2.0);
-        ry_ = std::clamp(ry, 0.0, (box.bottom - box.top) / 2.0);
+        rx_ = std::clamp(rx, 0.0, (double(box.right) - box.left) / 2.0);
+        ry_ = std::clamp(ry, 0.0, (double(box.bottom) - box.top) / 2.0);
     }
     bool empty() const { return box_.right <= box_.left || box_.bottom <= box_.top; }
     int top() const { return box_.top; }
@@ -58,6 +57,86 @@ class RoundedBox {
     double rx_ = 0;
     double ry_ = 0;
 };
+
+// Steps [first, end) of a walk from start, step pixels at a time, that are
+// within [lo, hi).
+struct Steps {
+    std::int64_t first;
+    std::int64_t end;
+};
+Steps stepsInRange(std::int64_t start, int step, LONG lo, LONG hi) {
+    if (step > 0) return {lo - start, hi - start};
+    return {start - hi + 1, start - lo + 1};
+}
+
+// A one-pixel line in closed form: after i steps from a the major axis has
+// moved i pixels and the other one minorSteps(i), just where stepping pixel
+// by pixel gets to, so that drawing can start where the line enters the
+// bounds.
+struct ThinLine {
+    ThinLine(POINT from, POINT to)
+        : a(from),
+          dx(std::llabs(std::int64_t{to.x} - from.x)),
+          dy(std::llabs(std::int64_t{to.y} - from.y)),
+          sx(from.x < to.x ? 1 : -1),
+          sy(from.y < to.y ? 1 : -1) {}
+
+    std::int64_t length() const { return std::max(dx, dy); }
+    bool xMajor() const { return dx >= dy; }
+    std::int64_t minorSteps(std::int64_t i) const {
+        std::int64_t major = length(), minor = std::min(dx, dy);
+        return static_cast<std::int64_t>((__int128{2} * minor * i + major) / (2 * major));
+    }
+    std::int64_t stepsX(std::int64_t i) const { return xMajor() ? i : minorSteps(i); }
+    std::int64_t stepsY(std::int64_t i) const { return xMajor() ? minorSteps(i) : i; }
+    POINT pixel(std::int64_t i) const {
+        return {static_cast<LONG>(a.x + sx * stepsX(i)), static_cast<LONG>(a.y + sy * stepsY(i))};
+    }
+    // The stepping error term after i steps.
+    std::int64_t errorAt(std::int64_t i) const {
+        return static_cast<std::int64_t>(__int128{dx} * (1 + stepsY(i)) -
+                                         __int128{dy} * (1 + stepsX(i)));
+    }
+
+    // The steps whose pixels lie within bounds: a range of the major axis
+    // and, the minor axis never going back, a range found by bisection.
+    Steps stepsWithin(const RECT& bounds) const {
+        bool x = xMajor();
+        Steps major = stepsInRange(x ? a.x : a.y, x ? sx : sy, x ? bounds.left : bounds.top,
+                                   x ? bounds.right : bounds.bottom);
+        Steps minor = stepsInRange(x ? a.y : a.x, x ? sy : sx, x ? bounds.top : bounds.left,
+                                   x ? bounds.bottom : bounds.right);
+        return {std::max({major.first, firstStepReaching(minor.first), std::int64_t{0}}),
+                std::min({major.end, firstStepReaching(minor.end), length()})};
+    }
+    // The first step after which the minor axis has moved at least n pixels.
+    std::int64_t firstStepReaching(std::int64_t n) const {
+        std::int64_t lo = 0, hi = length();
+        while (lo < hi) {
+            std::int64_t mid = lo + (hi - lo) / 2;
+            if (minorSteps(mid) >= n) {
+                hi = mid;
+            } else {
+                lo = mid + 1;
+            }
+        }
+        return lo;
+    }
+
+    POINT a;
+    std::int64_t dx, dy;  // distances, positive
+    int sx, sy;
+};
+
+// The box moved in by d on every side; empty when d is half its size or
+// more, however large the numbers.
+RECT inset(const RECT& box, int d) {
+    auto in = [](LONG v, std::int64_t by) {
+        return static_cast<LONG>(std::clamp<std::int64_t>(v + by, INT32_MIN, INT32_MAX));
+    };
+    return {in(box.left, d), in(box.top, d), in(box.right, -std::int64_t{d}),
+            in(box.bottom, -std::int64_t{d})};
+}
 
 // The pixels in both runs; empty when either is.
 Span overlap(Span a, Span b) {
@@ -91,9 +170,7 @@ FigureCoverage roundedBoxFigure(const RECT& box, double rx, double ry, int penWi
         return result;
     }
     RoundedBox outer(box, rx, ry);
-    RoundedBox inner(
-        {box.left + penWidth, box.top + penWidth, box.right - penWidth, box.bottom - penWidth},
-        rx - penWidth, ry - penWidth);
+    RoundedBox inner(inset(box, penWidth), rx - penWidth, ry - penWidth);
     Span above = outer.row(b.top - 1, lo, hi), run = outer.row(b.top, lo, hi);
     for (int y = b.top; y < b.bottom; ++y) {
         Span below = outer.row(y + 1, lo, hi);
@@ -115,22 +192,29 @@ FigureCoverage roundedBoxFigure(const RECT& box, double rx, double ry, int penWi
     return result;
 }
 
-void thinLinePixels(POINT a, POINT b, const std::function<void(int, int)>& visit) {
-    long dx = std::labs(long{b.x} - a.x), dy = -std::labs(long{b.y} - a.y);
-    int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    long err = dx + dy;
-    int x = a.x, y = a.y;
-    while (x != b.x || y != b.y) {
-        visit(x, y);
-        long e2 = 2 * err;
-        if (e2 >= dy) err += dy, x += sx;
-        if (e2 <= dx) err += dx, y += sy;
+std::int64_t thinLinePixels(POINT a, POINT b, const RECT& bounds,
+                            const std::function<void(std::int64_t, int, int)>& visit) {
+    ThinLine line(a, b);
+    Steps within = line.stepsWithin(bounds);
+    if (within.first >= within.end) return line.length();
+    POINT p = line.pixel(within.first);
+    int x = p.x, y = p.y;
+    std::int64_t err = line.errorAt(within.first);
+    for (std::int64_t i = within.first; i < within.end; ++i) {
+        visit(i, x, y);
+        std::int64_t e2 = 2 * err;
+        if (e2 >= -line.dy) err -= line.dy, x += line.sx;
+        if (e2 <= line.dx) err += line.dx, y += line.sy;
     }
+    return line.length();
 }
 
 void addDot(POINT p, int width, Coverage& out) {
     double r = width / 2.0, cx = p.x + 0.5, cy = p.y + 0.5;
-    int y0 = static_cast<int>(std::floor(cy - r)), y1 = static_cast<int>(std::ceil(cy + r));
+    const RECT& b = out.bounds();
+    // Only the rows within bounds, however wide the pen.
+    int y0 = static_cast<int>(std::max(std::floor(cy - r), double(b.top)));
+    int y1 = static_cast<int>(std::min(std::ceil(cy + r), b.bottom - 1.0));
     for (int y = y0; y <= y1; ++y) {
         double dy = y + 0.5 - cy;
         if (std::abs(dy) > r) continue;
@@ -139,26 +223,5 @@ void addDot(POINT p, int width, Coverage& out) {
     }
 }
 
-std::vector<POINT> arcPoints(const RECT& box, POINT start, POINT end) {
-    double cx = (box.left + box.right - 1) / 2.0, cy = (box.top + box.bottom - 1) / 2.0;
-    double rx = std::max(0.0, (box.right - box.left - 1) / 2.0);
-    double ry = std::max(0.0, (box.bottom - box.top - 1) / 2.0);
-    // Angles measured counter-clockwise on screen, that is with y upward.
-    double a0 = std::atan2(cy - start.y, start.x - cx);
-    double a1 = std::atan2(cy - end.y, end.x - cx);
-    double sweep = a1 - a0;
-    if (sweep <= 0) sweep += 2 * std::numbers::pi;
-    int steps = std::max(8, static_cast<int>(std::ceil(sweep * std::max(rx, ry) / 2)));
-    std::vector<POINT> points;
-    for (int i = 0; i <= steps; ++i) {
-        double a = a0 + sweep * i / steps;
-        POINT p{static_cast<LONG>(std::lround(cx + rx * std::cos(a))),
-                static_cast<LONG>(std::lround(cy - ry * std::sin(a)))};
-        if (points.empty() || p.x != points.back().x || p.y != points.back().y) {
-            points.push_back(p);
-        }
-    }
-    return points;
-}
 
 }  // namespace gdi::raster

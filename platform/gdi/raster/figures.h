@@ -3,6 +3,7 @@
 // Everything is in device pixels.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/gdi/raster/coverage.h"
@@ -26,16 +27,14 @@ struct FigureCoverage {
 FigureCoverage roundedBoxFigure(const RECT& box, double rx, double ry, int penWidth,
                                 const RECT& clip);
 
-// The pixels of a one-pixel line from a towards b, b itself left out, in
-// order from a; visit gets each.
-void thinLinePixels(POINT a, POINT b, const std::function<void(int, int)>& visit);
+// The pixels of a one-pixel line from a towards b, b itself left out, are
+// numbered from 0 at a; visit gets the number and place of each that lies
+// within bounds, in order. Returns how many pixels the whole line has. The
+// work is bounded by the part within bounds, however long the line.
+std::int64_t thinLinePixels(POINT a, POINT b, const RECT& bounds,
+                            const std::function<void(std::int64_t, int, int)>& visit);
 
 // A round dot of diameter width centred on pixel p.
 void addDot(POINT p, int width, Coverage& out);
-
-// Points on the ellipse through the pixel centres of box's outermost pixels,
-// counter-clockwise on screen from the ray towards start to the ray towards
-// end (the whole ellipse when they lie on one ray).
-std::vector<POINT> arcPoints(const RECT& box, POINT start, POINT end);
 
 }  // namespace gdi::raster

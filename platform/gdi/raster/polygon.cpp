@@ -25,12 +25,16 @@ std::vector<Edge> buildEdges(const std::vector<Outline>& outlines) {
     return edges;
 }
 
-// Rows whose sample line (y + 0.5) lies in [top, bottom) of an edge.
+// Rows whose sample line (y + 0.5) lies in [top, bottom) of an edge; edges
+// of wide pens may reach past the rows an int can number.
+int rowAtOrBelow(double y) {
+    return static_cast<int>(std::clamp(std::ceil(y - 0.5), double(INT32_MIN), double(INT32_MAX)));
+}
 int firstRow(double top) {
-    return static_cast<int>(std::ceil(top - 0.5));
+    return rowAtOrBelow(top);
 }
 int endRow(double bottom) {
-    return static_cast<int>(std::ceil(bottom - 0.5));
+    return rowAtOrBelow(bottom);
 }
 
 // The one formula both fillers use, so that they agree to the last bit.

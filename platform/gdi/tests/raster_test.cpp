@@ -1,10 +1,14 @@
 // The rasterizer's stages on their own: the scanline polygon filler against
-// the pixel-by-pixel reference, span arithmetic and the raster operations.
+// the pixel-by-pixel reference, lines started where they enter the bounds
+// against lines stepped whole, span arithmetic and the raster operations.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
+#include <tuple>
 
 #include "platform/gdi/raster/coverage.h"
+#include "platform/gdi/raster/figures.h"
 #include "platform/gdi/raster/pixels.h"
 #include "platform/gdi/raster/polygon.h"
 
@@ -56,6 +60,61 @@ TEST(PolygonFill, RightAndBottomEdgesAreExclusive) {
     EXPECT_EQ(c.row(1)[0].x1, 4);
     EXPECT_EQ(c.row(2).size(), 1u);
     EXPECT_EQ(c.row(3).size(), 0u);
+}
+
+// The pixels of a one-pixel line within bounds, with their numbers along the
+// line.
+using LinePixels = std::vector<std::tuple<std::int64_t, int, int>>;
+LinePixels linePixelsWithin(POINT a, POINT b, const RECT& bounds, const RECT& stepped,
+                            std::int64_t& length) {
+    LinePixels out;
+    length = thinLinePixels(a, b, stepped, [&](std::int64_t i, int x, int y) {
+        if (x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom) {
+            out.emplace_back(i, x, y);
+        }
+    });
+    return out;
+}
+
+TEST(ThinLine, StartedAtTheBoundsItHasThePixelsOfTheWholeLine) {
+    std::mt19937 random(20240620);
+    const RECT everywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    std::uniform_int_distribution<int> far(-3000, 3000), near(-45, 45), side(0, 30);
+    for (int round = 0; round < 3000; ++round) {
+        RECT bounds{near(random), near(random), 0, 0};
+        bounds.right = bounds.left + side(random), bounds.bottom = bounds.top + side(random);
+        // Far ends, near ends and one of each: lines crossing the bounds,
+        // ending in them, and missing them.
+        auto end = [&](bool isFar) {
+            return POINT{isFar ? far(random) : near(random), isFar ? far(random) : near(random)};
+        };
+        POINT a = end(round % 3 != 0), b = end(round % 3 != 1);
+        std::int64_t clippedLength = 0, wholeLength = 0;
+        LinePixels clipped = linePixelsWithin(a, b, bounds, bounds, clippedLength);
+        LinePixels whole = linePixelsWithin(a, b, bounds, everywhere, wholeLength);
+        ASSERT_EQ(clipped, whole) << "round " << round;
+        ASSERT_EQ(clippedLength, wholeLength) << "round " << round;
+    }
+}
+
+// A line k times as long in the same direction steps alike for as long as
+// the shorter one: so a line a thousand million pixels long must show the
+// pixels of its copy k = 5,000,000 times shorter.
+TEST(ThinLine, AThousandMillionPixelsLongStartsLikeItsShortCopy) {
+    const RECT bounds{0, 0, 40, 30};
+    const RECT everywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    constexpr LONG k = 5'000'000;
+    for (POINT to : {POINT{300, 200}, POINT{-70, 110}, POINT{120, 7}}) {
+        POINT from{3, 5};
+        POINT far{from.x + to.x * k, from.y + to.y * k};
+        POINT near{from.x + to.x, from.y + to.y};
+        std::int64_t farLength = 0, nearLength = 0;
+        LinePixels farPixels = linePixelsWithin(from, far, bounds, bounds, farLength);
+        LinePixels nearPixels = linePixelsWithin(from, near, bounds, everywhere, nearLength);
+        EXPECT_FALSE(nearPixels.empty());
+        EXPECT_EQ(farPixels, nearPixels) << to.x << "," << to.y;
+        EXPECT_EQ(farLength, nearLength * k);
+    }
 }
 
 TEST(CoverageTest, SubtractAndIntersectSplitSpans) {

@@ -2,8 +2,11 @@
 // black, 'o' grey (the brush of most cases).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -344,6 +347,202 @@ TEST(Lines, DottedPenLeavesGapsInTheBackgroundColour) {
     EXPECT_EQ(b.art(kLegend), "#.#.#.#.\n");
     SelectObject(b.dc(), GetStockObject(BLACK_PEN));
     DeleteObject(dots);
+}
+
+}  // namespace
+
+namespace {
+
+// How a figure is drawn: the objects and modes it is drawn with, the call
+// that draws it, and the small window to clip it to.
+struct RandomFigure {
+    int penStyle, penWidth;
+    bool brush;
+    int rop2, fillMode, bkMode;
+    std::function<void(HDC)> draw;
+    std::string name;
+    RECT window;
+};
+
+// Figures of all kinds that reach up to kReach logical units from the
+// origin and pass through or near their window, of odd sizes about the
+// origin: lines and arcs cross or miss it, boxes and text overlap its edges.
+class FigureMaker {
+  public:
+    static constexpr int kReach = 1000;
+    explicit FigureMaker(unsigned seed) : random_(seed) {}
+
+    RandomFigure next() {
+        static const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
+        static const int rops[] = {R2_COPYPEN, R2_NOT, R2_XORPEN};
+        RandomFigure f;
+        f.penStyle = styles[pick(5)];
+        // Wide pens up to some ten times the window, which they may cover.
+        f.penWidth = pick(3) == 0 ? 2 + pick(pick(2) ? 40 : 200) : pick(2);
+        f.brush = pick(4) != 0;
+        f.rop2 = rops[pick(3)];
+        f.fillMode = pick(2) ? WINDING : ALTERNATE;
+        f.bkMode = pick(2) ? OPAQUE : TRANSPARENT;
+        int left = pick(50) - 35, top = pick(40) - 25;
+        f.window = {left, top, left + 1 + pick(37), top + 1 + pick(23)};
+        window_ = f.window;
+        POINT a = far(), b = throughWindow(a), c = far(), d = near();
+        switch (pick(8)) {
+            case 0:
+                f.name = "polyline";
+                f.draw = [=](HDC dc) {
+                    POINT points[] = {a, b, c, d};
+                    Polyline(dc, points, 4);
+                };
+                break;
+            case 1:
+                f.name = "polygon";
+                f.draw = [=](HDC dc) {
+                    POINT points[] = {a, b, c, d};
+                    Polygon(dc, points, 4);
+                };
+                break;
+            case 2:
+            case 3:
+            case 4: {
+                RECT box = boxThrough(near());
+                POINT start = far(), end = far();
+                static const char* const names[] = {"arc", "chord", "pie"};
+                static BOOL (*const calls[])(HDC, int, int, int, int, int, int, int, int) = {
+                    Arc, Chord, Pie};
+                int kind = pick(3);
+                f.name = names[kind];
+                f.draw = [=](HDC dc) {
+                    calls[kind](dc, box.left, box.top, box.right, box.bottom, start.x, start.y,
+                                end.x, end.y);
+                };
+                break;
+            }
+            case 5: {
+                RECT box = boxThrough(near());
+                f.name = "ellipse";
+                f.draw = [=](HDC dc) { Ellipse(dc, box.left, box.top, box.right, box.bottom); };
+                break;
+            }
+            case 6: {
+                // One side through the window, the others far out.
+                RECT box{d.x, -40 - pick(kReach), a.x, 40 + pick(kReach)};
+                if (pick(2)) box = {box.top, d.y, box.bottom, a.y};
+                POINT corner{pick(300), pick(300)};
+                f.name = "round rect";
+                f.draw = [=](HDC dc) {
+                    RoundRect(dc, box.left, box.top, box.right, box.bottom, corner.x, corner.y);
+                };
+                break;
+            }
+            case 7: {
+                int height = (pick(2) ? -1 : 1) * (8 + pick(400));
+                int width = pick(2) ? 0 : std::abs(height) / 2;
+                bool bold = pick(2);
+                f.name = "text";
+                f.draw = [=](HDC dc) {
+                    LOGFONT log{};
+                    GetObject(GetStockObject(SYSTEM_FONT), sizeof log, &log);
+                    log.lfHeight = static_cast<std::int16_t>(height);
+                    log.lfWidth = static_cast<std::int16_t>(width);
+                    log.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+                    HGDIOBJ font = CreateFontIndirect(&log);
+                    HGDIOBJ old = SelectObject(dc, font);
+                    TextOut(dc, d.x - std::abs(height), d.y - std::abs(height) / 2,
+                            "W\x8E\x9A"
+                            "A",
+                            4);
+                    SelectObject(dc, old);
+                    DeleteObject(font);
+                };
+                break;
+            }
+        }
+        return f;
+    }
+
+  private:
+    int pick(int n) { return static_cast<int>(random_() % n); }
+    // A point in the window or up to 8 units out of it.
+    POINT near() {
+        return {window_.left - 8 + pick(window_.right - window_.left + 16),
+                window_.top - 8 + pick(window_.bottom - window_.top + 16)};
+    }
+    POINT far() { return {pick(2 * kReach + 1) - kReach, pick(2 * kReach + 1) - kReach}; }
+    // The box of an ellipse whose outline passes through n, or close where
+    // the reach cuts it short: its centre out to half the reach.
+    RECT boxThrough(POINT n) {
+        POINT c{far().x / 2, far().y / 2};
+        double t = 0.1 + 1.3 * pick(1000) / 1000.0;
+        auto radius = [](double offset, double share, LONG centre) {
+            return static_cast<int>(
+                std::clamp(std::abs(offset) / share, 1.0, kReach - std::abs(centre) + 0.0));
+        };
+        int rx = radius(n.x - c.x, std::cos(t), c.x), ry = radius(n.y - c.y, std::sin(t), c.y);
+        return {c.x - rx, c.y - ry, c.x + rx, c.y + ry};
+    }
+    // A point beyond the window from a, so that the line between them
+    // crosses it or passes close.
+    POINT throughWindow(POINT a) {
+        POINT n = near();
+        return {std::clamp(2 * n.x - a.x, -kReach, kReach),
+                std::clamp(2 * n.y - a.y, -kReach, kReach)};
+    }
+    std::mt19937 random_;
+    RECT window_{};
+};
+
+void drawWithTools(HDC dc, const RandomFigure& f) {
+    int level = SaveDC(dc);
+    HGDIOBJ pen = CreatePen(f.penStyle, f.penWidth, RGB(200, 0, 0));
+    HGDIOBJ brush = CreateSolidBrush(kGrey);
+    SelectObject(dc, pen);
+    SelectObject(dc, f.brush ? brush : GetStockObject(NULL_BRUSH));
+    SetROP2(dc, f.rop2);
+    SetPolyFillMode(dc, f.fillMode);
+    SetBkMode(dc, f.bkMode);
+    SetBkColor(dc, RGB(0, 0, 255));
+    SetTextColor(dc, RGB(0, 160, 0));
+    f.draw(dc);
+    RestoreDC(dc, level);
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
+// A figure drawn within a small clip must show there the pixels it shows
+// when drawn whole, that is stepped everywhere and then cut to the clip. The
+// whole figure is drawn on a bitmap large enough to hold all of it, both
+// with the origin in the middle so that every device coordinate is the same.
+TEST(Clipping, FiguresFarBeyondTheClipShowWithinItWhatTheWholeFigureShows) {
+    constexpr int kSide = 2 * FigureMaker::kReach + 240;
+    TestBitmap whole(kSide, kSide), clipped(kSide, kSide);
+    for (TestBitmap* b : {&whole, &clipped}) SetViewportOrg(b->dc(), kSide / 2, kSide / 2);
+    const RECT everything{-kSide / 2, -kSide / 2, kSide / 2, kSide / 2};
+    FigureMaker maker(20240620);
+    for (int round = 0; round < 400; ++round) {
+        RandomFigure figure = maker.next();
+        const RECT& window = figure.window;
+        FillRect(whole.dc(), &everything, GetStockObject(WHITE_BRUSH));
+        drawWithTools(whole.dc(), figure);
+        int level = SaveDC(clipped.dc());
+        IntersectClipRect(clipped.dc(), window.left, window.top, window.right, window.bottom);
+        drawWithTools(clipped.dc(), figure);
+        RestoreDC(clipped.dc(), level);
+        // The window and a frame of two pixels around it, which must stay
+        // white.
+        for (int y = window.top - 2; y < window.bottom + 2; ++y) {
+            for (int x = window.left - 2; x < window.right + 2; ++x) {
+                bool inside =
+                    x >= window.left && x < window.right && y >= window.top && y < window.bottom;
+                COLORREF expected =
+                    inside ? whole.at(x + kSide / 2, y + kSide / 2) : RGB(255, 255, 255);
+                ASSERT_EQ(clipped.at(x + kSide / 2, y + kSide / 2), expected)
+                    << "round " << round << ", " << figure.name << " at " << x << "," << y;
+            }
+        }
+        RECT frame{window.left - 2, window.top - 2, window.right + 2, window.bottom + 2};
+        FillRect(clipped.dc(), &frame, GetStockObject(WHITE_BRUSH));
+    }
 }
 
 }  // namespace
