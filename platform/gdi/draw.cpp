@@ -75,6 +75,78 @@ int strokeReach(const Dc& dc, const Pen& pen) {
     return width > 1 ? raster::strokeReach(widePen(pen, width)) : width;
 }
 
+bool roundPen(const raster::WidePen& pen) {
+    return pen.cap == raster::EndCap::Round && pen.join == raster::Join::Round;
+}
+
+// How far from the line between two points the pen's pixels can lie: the
+// round ends' radius and half a pixel from a corner to its centre, with room
+// to spare; other ends and corners as far as they reach.
+double penReach(const raster::WidePen& pen) {
+    return roundPen(pen) ? pen.width / 2.0 + 2 : raster::strokeReach(pen);
+}
+
+// Whether a stroke of the pen along a to b can reach bounds.
+bool reachesBounds(POINT a, POINT b, const raster::WidePen& pen, const RECT& bounds) {
+    const auto margin = static_cast<std::int64_t>(std::ceil(penReach(pen)));
+    return std::min<std::int64_t>(a.x, b.x) - margin < bounds.right &&
+           std::max<std::int64_t>(a.x, b.x) + margin >= bounds.left &&
+           std::min<std::int64_t>(a.y, b.y) - margin < bounds.bottom &&
+           std::max<std::int64_t>(a.y, b.y) + margin >= bounds.top;
+}
+
+// A wide stroke costs what reaches the bounds. Edges that cannot reach them,
+// and the shortcuts of an arc's stretches beyond them, are left out: their
+// ends, and so the caps or joins there, lie beyond the stroke's reach. With
+// round ends and corners every edge is its own stroke (a round join is the
+// round end of both edges), so a pen wider than the bounds stops as soon as
+// it has covered them.
+void addWideStroke(const raster::Path& path, bool closed, const raster::WidePen& pen,
+                   Coverage& on) {
+    const std::vector<POINT>& points = path.points;
+    const std::size_t segments = closed ? points.size() : points.size() - 1;
+    const RECT& b = on.bounds();
+    auto shortcut = path.shortcuts.begin();
+    auto reaches = [&](std::size_t i, POINT a, POINT c) {
+        while (shortcut != path.shortcuts.end() && shortcut->edge < i) ++shortcut;
+        if (shortcut != path.shortcuts.end() && shortcut->edge == i) return false;
+        return reachesBounds(a, c, pen, b);
+    };
+    if (roundPen(pen)) {
+        const bool mayCoverAll = pen.width >= std::int64_t{b.right} - b.left + b.bottom - b.top;
+        for (std::size_t i = 0; i < segments; ++i) {
+            POINT a = points[i], c = points[(i + 1) % points.size()];
+            if (!reaches(i, a, c)) continue;
+            raster::addWidePath({a, c}, false, pen, on);
+            if (mayCoverAll) {
+                on.normalize();
+                if (on.full()) return;
+            }
+        }
+        return;
+    }
+    std::vector<POINT> run;
+    auto flush = [&] {
+        if (run.size() >= 2) raster::addWidePath(run, false, pen, on);
+        run.clear();
+    };
+    bool whole = true;
+    for (std::size_t i = 0; i < segments && whole; ++i)
+        whole = reaches(i, points[i], points[(i + 1) % points.size()]);
+    if (whole) return raster::addWidePath(points, closed, pen, on);
+    shortcut = path.shortcuts.begin();
+    for (std::size_t i = 0; i < segments; ++i) {
+        POINT a = points[i], c = points[(i + 1) % points.size()];
+        if (!reaches(i, a, c)) {
+            flush();
+            continue;
+        }
+        if (run.empty()) run.push_back(a);
+        run.push_back(c);
+    }
+    flush();
+}
+
 // The pixels of a path of device points drawn with the pen: `on` gets what
 // the pen colour paints, `off` the gaps of a styled pen. Edges that cannot
 // reach the coverage's bounds cost nothing but the count of their pixels.
@@ -83,7 +155,7 @@ void strokeCoverage(const Dc& dc, const Pen& pen, const raster::Path& path, bool
     const std::vector<POINT>& points = path.points;
     int width = devicePenWidth(dc, pen);
     if (width > 1) {
-        raster::addWidePath(points, closed, widePen(pen, width), on);
+        addWideStroke(path, closed, widePen(pen, width), on);
     } else {
         std::size_t segments = closed ? points.size() : points.size() - 1;
         Dashes dashes(pen.lineStyle());
@@ -193,8 +265,7 @@ raster::ArcPen arcPen(Dc& dc) {
     if (width <= 1) return {1, 0, dashed};
     // Only round ends and corners are sure to cover a disc around each point.
     const raster::WidePen wide = widePen(pen, width);
-    const bool round = wide.cap == raster::EndCap::Round && wide.join == raster::Join::Round;
-    return {double(raster::strokeReach(wide)), round ? width / 2.0 : 0, dashed};
+    return {penReach(wide), roundPen(wide) ? width / 2.0 : 0, dashed};
 }
 
 enum class ArcKind { Arc, Chord, Pie };

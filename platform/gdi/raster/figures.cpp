@@ -223,5 +223,4 @@ void addDot(POINT p, int width, Coverage& out) {
     }
 }
 
-
 }  // namespace gdi::raster
