@@ -85,8 +85,9 @@ TEST_F(KernelTest, AWholeFileIsReadToItsEndButNotPastItsLimit) {
         EXPECT_EQ(readWholeFile("/proc/self/cmdline", FileLimit{"a test file", c.limit}, bytes),
                   c.result)
             << c.limit;
-        if (c.result == WholeFile::Read)
+        if (c.result == WholeFile::Read) {
             EXPECT_EQ(std::string(bytes.begin(), bytes.end()), cmdline);
+        }
     }
 }
 

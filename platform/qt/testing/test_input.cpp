@@ -186,8 +186,9 @@ void scroll(HWND scrollBar, int code, int position) {
 
 void waitForWindowsExposed() {
     const QWidgetList shown = QApplication::topLevelWidgets();
+    // A window that is never exposed is left for the screenshot to show.
     for (QWidget* w : shown)
-        if (w->isVisible()) QTest::qWaitForWindowExposed(w);
+        if (w->isVisible()) (void)QTest::qWaitForWindowExposed(w);
     for (QWidget* w : shown)
         if (w->isVisible()) w->repaint();
     // The display server has drawn what it was sent once it answers.

@@ -114,8 +114,10 @@ TEST_F(CommdlgTest, ChosenFontIsWrittenIntoTheLogFont) {
     std::strcpy(font.lfFaceName, "ＭＳ ゴシック");
     font.lfWeight = 700;
     font.lfHeight = 99;
-    CHOOSEFONT record{46,    nullptr, nullptr,
-                      &font, 0,       CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS};
+    CHOOSEFONT record{};
+    record.lStructSize = 46;
+    record.lpLogFont = &font;
+    record.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
     pt::FontChooserCall seenCall{};
     pt::setFontChooserResponder([&](const pt::FontChooserCall& call) {
         seenCall = call;
@@ -155,7 +157,11 @@ TEST_F(CommdlgTest, ChosenFontIsWrittenIntoTheLogFont) {
 TEST_F(CommdlgTest, CustomColoursTravelInAndOutEvenOnCancel) {
     COLORREF custom[16] = {};
     custom[2] = RGB(1, 2, 3);
-    CHOOSECOLOR record{36, nullptr, nullptr, RGB(128, 128, 128), custom, CC_RGBINIT | CC_FULLOPEN};
+    CHOOSECOLOR record{};
+    record.lStructSize = 36;
+    record.rgbResult = RGB(128, 128, 128);
+    record.lpCustColors = custom;
+    record.Flags = CC_RGBINIT | CC_FULLOPEN;
     COLORREF initial = 0;
     pt::setColorChooserResponder([&](COLORREF start, COLORREF colours[16]) {
         initial = start;

@@ -51,7 +51,8 @@ ResourceTable resources() {
 }
 
 int winMain(HINSTANCE instance, HINSTANCE, const char*, int show) {
-    program = Program{instance};
+    program = Program{};
+    program.instance = instance;
     WNDCLASS wc{CS_DBLCLKS,
                 mainProc,
                 0,
