@@ -1,64 +1,44 @@
-// Native windows, menus and controls over Qt Widgets.
+// Native windows, menus and controls over Qt Widgets: the entry points of the
+// native side and the state they share.
 #include "platform/qt/native.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBitmap>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <map>
 #include <string>
 
+#include "platform/qt/native_state.h"
 #include "platform/qt/widgets.h"
 
 namespace native {
-namespace {
 
 // All state of the native side.
-struct Entry {
-    WidgetKind kind;
-    QWidget* frame = nullptr;   // the outermost widget (deleted with destroy)
-    QWidget* client = nullptr;  // where the client area is shown
-    QMenuBar* menuBar = nullptr;
-    std::map<UINT, QAction*> actions;
-    int scrollPosition = 0;  // the position the program set; the thumb returns to it
-};
+PixelSource pixelSource;
+namespace {
 // Qt is never torn down at exit: its own thread storage is gone by then.
 QApplication* application = nullptr;
 std::map<HWND, Entry> entries;
 std::deque<NativeEvent> events;
-PixelSource pixelSource;
 QTimer* wakeTimer = nullptr;
-
-Entry* find(HWND window) {
-    auto it = entries.find(window);
-    return it == entries.end() ? nullptr : &it->second;
-}
-
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), int(s.size()));
-}
 
 // The offscreen platform of the tests has no stacking order and no pointer
 // grabs; asking for them only makes it complain.
@@ -68,460 +48,6 @@ bool isOffscreen() {
 
 bool isTopLevelKind(WidgetKind kind) {
     return kind == WidgetKind::TopLevel || kind == WidgetKind::Popup || kind == WidgetKind::Dialog;
-}
-
-// Virtual keys of the Qt keys the program can see.
-int virtualKeyOf(int key) {
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return key;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
-    switch (key) {
-        case Qt::Key_Backspace: return VK_BACK;
-        case Qt::Key_Tab: return VK_TAB;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return VK_RETURN;
-        case Qt::Key_Shift: return VK_SHIFT;
-        case Qt::Key_Control: return VK_CONTROL;
-        case Qt::Key_Alt: return VK_MENU;
-        case Qt::Key_Escape: return VK_ESCAPE;
-        case Qt::Key_Space: return VK_SPACE;
-        case Qt::Key_PageUp: return VK_PRIOR;
-        case Qt::Key_PageDown: return VK_NEXT;
-        case Qt::Key_End: return VK_END;
-        case Qt::Key_Home: return VK_HOME;
-        case Qt::Key_Left: return VK_LEFT;
-        case Qt::Key_Up: return VK_UP;
-        case Qt::Key_Right: return VK_RIGHT;
-        case Qt::Key_Down: return VK_DOWN;
-        case Qt::Key_Insert: return VK_INSERT;
-        case Qt::Key_Delete: return VK_DELETE;
-        default: return 0;
-    }
-}
-
-WPARAM mouseButtonsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    WPARAM flags = 0;
-    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
-    if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
-    return flags;
-}
-
-int buttonNumber(Qt::MouseButton button) {
-    switch (button) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 3;
-        default: return 0;
-    }
-}
-
-// An event of a kind about a window; the other fields are filled by the caller.
-NativeEvent eventOf(NativeEvent::Kind kind, HWND window) {
-    NativeEvent ev;
-    ev.kind = kind;
-    ev.window = window;
-    return ev;
-}
-
-NativeEvent mouseEvent(HWND window, NativeEvent::Kind kind, const QMouseEvent* e) {
-    NativeEvent ev = eventOf(kind, window);
-    QPoint global = e->globalPosition().toPoint();
-    ev.screen = {global.x(), global.y()};
-    ev.button = buttonNumber(e->button());
-    ev.buttons = mouseButtonsOf(e->buttons(), e->modifiers());
-    return ev;
-}
-
-NativeEvent keyEvent(HWND window, const QKeyEvent* e, bool press) {
-    NativeEvent ev = eventOf(NativeEvent::Kind::Key, window);
-    ev.press = press;
-    ev.autoRepeat = e->isAutoRepeat();
-    ev.virtualKey = virtualKeyOf(e->key());
-    ev.text = e->text().toStdString();
-    ev.shift = e->modifiers() & Qt::ShiftModifier;
-    ev.control = e->modifiers() & Qt::ControlModifier;
-    ev.alt = e->modifiers() & Qt::AltModifier;
-    return ev;
-}
-
-// The client area of one of our windows: shows its pixels inside an optional
-// border and reports mouse, key, size and focus.
-class ClientWidget : public QWidget {
-  public:
-    ClientWidget(HWND window, bool border, QWidget* parent)
-        : QWidget(parent), window_(window), border_(border ? 1 : 0) {
-        setMouseTracking(true);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_InputMethodEnabled, false);
-    }
-    int border() const { return border_; }
-    // A window over the whole screen has its border outside the screen.
-    void dropBorder() { border_ = 0; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        Pixels pixels = pixelSource ? pixelSource(window_) : Pixels{};
-        QRect inner = rect().adjusted(border_, border_, -border_, -border_);
-        painter.fillRect(inner, Qt::white);
-        if (pixels.data) {
-            QImage image(reinterpret_cast<const uchar*>(pixels.data), pixels.width, pixels.height,
-                         pixels.width * 4, QImage::Format_RGB32);
-            painter.drawImage(QPoint(border_, border_), image);
-        }
-        if (border_) {
-            painter.setPen(Qt::black);
-            painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        }
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        NativeEvent ev = mouseEvent(window_, NativeEvent::Kind::MouseButton, e);
-        ev.press = true;
-        pushEvent(ev);
-    }
-    void mouseDoubleClickEvent(QMouseEvent* e) override {
-        NativeEvent ev = mouseEvent(window_, NativeEvent::Kind::MouseButton, e);
-        ev.press = true;
-        ev.doubleClick = true;
-        pushEvent(ev);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        pushEvent(mouseEvent(window_, NativeEvent::Kind::MouseButton, e));
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        pushEvent(mouseEvent(window_, NativeEvent::Kind::MouseMove, e));
-    }
-    void keyPressEvent(QKeyEvent* e) override { pushEvent(keyEvent(window_, e, true)); }
-    void keyReleaseEvent(QKeyEvent* e) override { pushEvent(keyEvent(window_, e, false)); }
-    void focusInEvent(QFocusEvent*) override {
-        pushEvent(eventOf(NativeEvent::Kind::FocusIn, window_));
-    }
-    void resizeEvent(QResizeEvent*) override {
-        NativeEvent ev = eventOf(NativeEvent::Kind::Resized, window_);
-        ev.width = std::max(0, width() - 2 * border_);
-        ev.height = std::max(0, height() - 2 * border_);
-        pushEvent(ev);
-    }
-    void closeEvent(QCloseEvent* e) override {
-        e->ignore();
-        pushEvent(eventOf(NativeEvent::Kind::CloseRequested, window_));
-    }
-    // Tab belongs to the program in our own windows.
-    bool focusNextPrevChild(bool) override { return false; }
-
-  private:
-    HWND window_;
-    int border_;
-};
-
-// A top-level window: the menu bar above the client area.
-class FrameWidget : public QWidget {
-  public:
-    explicit FrameWidget(HWND window) : window_(window) {}
-    void setParts(QMenuBar* menuBar, QWidget* client) {
-        menuBar_ = menuBar;
-        client_ = client;
-        layoutParts();
-    }
-    int menuHeight() const {
-        return menuBar_ && !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0;
-    }
-    void layoutParts() {
-        int top = menuHeight();
-        if (menuBar_) menuBar_->setGeometry(0, 0, width(), top);
-        if (client_) client_->setGeometry(0, top, width(), std::max(0, height() - top));
-    }
-
-  protected:
-    void resizeEvent(QResizeEvent*) override { layoutParts(); }
-    void moveEvent(QMoveEvent*) override { pushEvent(eventOf(NativeEvent::Kind::Moved, window_)); }
-    void closeEvent(QCloseEvent* e) override {
-        e->ignore();
-        pushEvent(eventOf(NativeEvent::Kind::CloseRequested, window_));
-    }
-
-  private:
-    HWND window_;
-    QMenuBar* menuBar_ = nullptr;
-    QWidget* client_ = nullptr;
-};
-
-// A dialog: controls at fixed places; Enter and Escape reach the program as
-// keys of the dialog when no control takes them.
-class DialogWidget : public QWidget {
-  public:
-    // A title with a close box only: the template fixes the size.
-    explicit DialogWidget(HWND window, QWidget* owner)
-        : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-          window_(window) {}
-
-  protected:
-    void keyPressEvent(QKeyEvent* e) override { pushEvent(keyEvent(window_, e, true)); }
-    void closeEvent(QCloseEvent* e) override {
-        e->ignore();
-        pushEvent(eventOf(NativeEvent::Kind::CloseRequested, window_));
-    }
-    void moveEvent(QMoveEvent*) override { pushEvent(eventOf(NativeEvent::Kind::Moved, window_)); }
-
-  private:
-    HWND window_;
-};
-
-// A static control: its text, or the pixels the program drew into it.
-class StaticWidget : public QLabel {
-  public:
-    StaticWidget(HWND window, QWidget* parent) : QLabel(parent), window_(window) {}
-
-  protected:
-    void paintEvent(QPaintEvent* e) override {
-        Pixels pixels = pixelSource ? pixelSource(window_) : Pixels{};
-        if (!pixels.data) return QLabel::paintEvent(e);
-        QPainter painter(this);
-        QImage image(reinterpret_cast<const uchar*>(pixels.data), pixels.width, pixels.height,
-                     pixels.width * 4, QImage::Format_RGB32);
-        painter.drawImage(QPoint(0, 0), image);
-    }
-
-  private:
-    HWND window_;
-};
-
-QWidget* ownerWidget(HWND owner) {
-    Entry* e = find(owner);
-    return e ? e->frame->window() : nullptr;
-}
-
-QWidget* parentClient(HWND parent) {
-    Entry* e = find(parent);
-    return e ? e->client : nullptr;
-}
-
-void pushSimple(NativeEvent::Kind kind, HWND window, int code = 0, int value = 0,
-                std::string text = {}) {
-    NativeEvent ev = eventOf(kind, window);
-    ev.code = code;
-    ev.value = value;
-    ev.text = std::move(text);
-    pushEvent(ev);
-}
-
-// Labels show no mnemonic: each "&" mark is dropped, "&&" is one "&".
-QString labelText(const std::string& text) {
-    QString s = qs(text);
-    QString out;
-    for (int i = 0; i < s.size(); ++i) {
-        if (s[i] == '&' && i + 1 < s.size()) ++i;
-        out += s[i];
-    }
-    return out;
-}
-
-Qt::Alignment qtAlignment(Alignment a) {
-    switch (a) {
-        case Alignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
-        case Alignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
-        default: return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
-
-// Maps a slider action to the scroll code the program receives.
-int scrollCodeOf(int action) {
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: return SB_LINELEFT;
-        case QAbstractSlider::SliderSingleStepAdd: return SB_LINERIGHT;
-        case QAbstractSlider::SliderPageStepSub: return SB_PAGELEFT;
-        case QAbstractSlider::SliderPageStepAdd: return SB_PAGERIGHT;
-        case QAbstractSlider::SliderToMinimum: return SB_TOP;
-        case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
-        case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
-        default: return -1;
-    }
-}
-
-// A horizontal scroll bar whose keys step as the program expects: Left and
-// Up back (SB_LINEUP), Right and Down forward (SB_LINEDOWN). Qt's own bar
-// inverts its controls for the sake of vertical bars, which turns Left and
-// Right around on a horizontal one.
-class ScrollBarWidget : public QScrollBar {
-  public:
-    explicit ScrollBarWidget(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
-
-  protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        SliderAction action = actionOfKey(e->key());
-        if (action == SliderNoAction) return QScrollBar::keyPressEvent(e);
-        triggerAction(action);
-    }
-
-  private:
-    static SliderAction actionOfKey(int key) {
-        switch (key) {
-            case Qt::Key_Left:
-            case Qt::Key_Up: return SliderSingleStepSub;
-            case Qt::Key_Right:
-            case Qt::Key_Down: return SliderSingleStepAdd;
-            case Qt::Key_PageUp: return SliderPageStepSub;
-            case Qt::Key_PageDown: return SliderPageStepAdd;
-            case Qt::Key_Home: return SliderToMinimum;
-            case Qt::Key_End: return SliderToMaximum;
-            default: return SliderNoAction;
-        }
-    }
-};
-
-QWidget* makeScrollBar(HWND window, QWidget* parent) {
-    auto* bar = new ScrollBarWidget(parent);
-    bar->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [window, bar](int action) {
-        int code = scrollCodeOf(action);
-        if (code < 0) return;
-        pushSimple(NativeEvent::Kind::Scroll, window, code, bar->sliderPosition());
-        // The program moves the thumb itself; only a dragged thumb follows the pointer.
-        if (code != SB_THUMBTRACK) {
-            if (Entry* e = find(window)) bar->setSliderPosition(e->scrollPosition);
-            pushSimple(NativeEvent::Kind::Scroll, window, SB_ENDSCROLL, 0);
-        }
-    });
-    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [window, bar] {
-        pushSimple(NativeEvent::Kind::Scroll, window, SB_THUMBPOSITION, bar->sliderPosition());
-        pushSimple(NativeEvent::Kind::Scroll, window, SB_ENDSCROLL, 0);
-    });
-    return bar;
-}
-
-QWidget* makeCombo(HWND window, bool editable, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(editable);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(combo, &QComboBox::activated, combo, [window, combo](int index) {
-        pushSimple(NativeEvent::Kind::ComboSelected, window, 0, index,
-                   combo->currentText().toStdString());
-    });
-    if (editable) {
-        QObject::connect(
-            combo->lineEdit(), &QLineEdit::textEdited, combo, [window](const QString& text) {
-                pushSimple(NativeEvent::Kind::EditChanged, window, 0, 0, text.toStdString());
-            });
-    }
-    return combo;
-}
-
-QWidget* makeEdit(HWND window, const WidgetSetup& setup, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setAlignment(qtAlignment(setup.alignment));
-    edit->setFrame(setup.border);
-    edit->setText(qs(setup.text));
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [window](const QString& text) {
-        pushSimple(NativeEvent::Kind::EditChanged, window, 0, 0, text.toStdString());
-    });
-    return edit;
-}
-
-// The old platform's "&" marks the mnemonic as Qt's does, and "&&" is a
-// literal "&" in both: button texts pass unchanged.
-template <typename Button>
-QWidget* makeButton(HWND window, const WidgetSetup& setup, QWidget* parent) {
-    auto* button = new Button(qs(setup.text), parent);
-    QObject::connect(button, &QAbstractButton::clicked, button,
-                     [window] { pushSimple(NativeEvent::Kind::ButtonClicked, window); });
-    return button;
-}
-
-QWidget* makeControl(const WidgetSetup& setup, QWidget* parent) {
-    HWND w = setup.window;
-    switch (setup.kind) {
-        case WidgetKind::PushButton:
-        case WidgetKind::DefaultPushButton: {
-            auto* b = static_cast<QPushButton*>(makeButton<QPushButton>(w, setup, parent));
-            b->setAutoDefault(false);
-            b->setDefault(setup.kind == WidgetKind::DefaultPushButton);
-            return b;
-        }
-        case WidgetKind::CheckBox: return makeButton<QCheckBox>(w, setup, parent);
-        case WidgetKind::RadioButton: {
-            auto* r = static_cast<QRadioButton*>(makeButton<QRadioButton>(w, setup, parent));
-            r->setAutoExclusive(false);  // the program checks the buttons itself
-            return r;
-        }
-        case WidgetKind::GroupBox: {
-            auto* g = new QGroupBox(labelText(setup.text), parent);
-            g->setAttribute(Qt::WA_TransparentForMouseEvents);
-            return g;
-        }
-        case WidgetKind::Static: {
-            auto* label = new StaticWidget(w, parent);
-            label->setText(labelText(setup.text));
-            label->setAlignment(qtAlignment(setup.alignment));
-            return label;
-        }
-        case WidgetKind::IconStatic: return new StaticWidget(w, parent);
-        case WidgetKind::BlackFrame: {
-            auto* frame = new QFrame(parent);
-            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-            frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-            return frame;
-        }
-        case WidgetKind::Edit: return makeEdit(w, setup, parent);
-        case WidgetKind::DropDownList: return makeCombo(w, false, parent);
-        case WidgetKind::DropDownCombo: return makeCombo(w, true, parent);
-        case WidgetKind::HorizontalScrollBar: return makeScrollBar(w, parent);
-        default: return nullptr;
-    }
-}
-
-void createTopLevel(const WidgetSetup& setup, Entry& entry) {
-    auto* frame = new FrameWidget(setup.window);
-    QWidget* owner = ownerWidget(setup.parent);
-    if (owner) frame->setParent(owner, Qt::Window);
-    auto* client = new ClientWidget(setup.window, false, frame);
-    client->setFocusPolicy(Qt::StrongFocus);
-    frame->setParts(nullptr, client);
-    frame->setWindowTitle(qs(setup.text));
-    entry.frame = frame;
-    entry.client = client;
-}
-
-void createPopup(const WidgetSetup& setup, Entry& entry) {
-    auto* client = new ClientWidget(setup.window, setup.border, nullptr);
-    QWidget* owner = ownerWidget(setup.parent);
-    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
-    if (owner)
-        client->setParent(owner, flags);
-    else
-        client->setWindowFlags(flags);
-    client->setFocusPolicy(Qt::StrongFocus);
-    entry.frame = entry.client = client;
-}
-
-void createDialog(const WidgetSetup& setup, Entry& entry) {
-    auto* dialog = new DialogWidget(setup.window, ownerWidget(setup.parent));
-    dialog->setWindowTitle(qs(setup.text));
-    if (setup.fontPixelHeight > 0) {
-        QFont font = dialog->font();
-        font.setPixelSize(std::max(8, setup.fontPixelHeight - 2));
-        dialog->setFont(font);
-    }
-    dialog->setWindowModality(Qt::ApplicationModal);
-    entry.frame = entry.client = dialog;
-}
-
-void createChild(const WidgetSetup& setup, Entry& entry) {
-    QWidget* parent = parentClient(setup.parent);
-    QWidget* widget = setup.kind == WidgetKind::Child
-                          ? new ClientWidget(setup.window, setup.border, parent)
-                          : makeControl(setup, parent);
-    if (!widget) return;
-    if (setup.kind == WidgetKind::Child)
-        widget->setFocusPolicy(Qt::ClickFocus);
-    else if (widget->focusPolicy() != Qt::NoFocus)
-        widget->setFocusPolicy(setup.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-    if (setup.kind == WidgetKind::GroupBox || setup.kind == WidgetKind::BlackFrame) widget->lower();
-    entry.frame = entry.client = widget;
 }
 
 void onFocusChanged(QWidget*, QWidget* now) {
@@ -573,6 +99,15 @@ QCursor cursorFrom(const CursorResource& c) {
 }
 
 }  // namespace
+
+Entry* find(HWND window) {
+    auto it = entries.find(window);
+    return it == entries.end() ? nullptr : &it->second;
+}
+
+QString qs(const std::string& s) {
+    return QString::fromUtf8(s.data(), int(s.size()));
+}
 
 void pushEvent(NativeEvent event) {
     events.push_back(std::move(event));

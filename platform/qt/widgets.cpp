@@ -1,0 +1,239 @@
+// The widgets behind our windows and controls, and the events they report.
+#include "platform/qt/widgets.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/qt/native_state.h"
+
+namespace native {
+namespace {
+
+// Virtual keys of the Qt keys the program can see.
+int virtualKeyOf(int key) {
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Tab: return VK_TAB;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Shift: return VK_SHIFT;
+        case Qt::Key_Control: return VK_CONTROL;
+        case Qt::Key_Alt: return VK_MENU;
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_PageUp: return VK_PRIOR;
+        case Qt::Key_PageDown: return VK_NEXT;
+        case Qt::Key_End: return VK_END;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Down: return VK_DOWN;
+        case Qt::Key_Insert: return VK_INSERT;
+        case Qt::Key_Delete: return VK_DELETE;
+        default: return 0;
+    }
+}
+
+WPARAM mouseButtonsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    WPARAM flags = 0;
+    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+
+int buttonNumber(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton: return 1;
+        case Qt::RightButton: return 2;
+        case Qt::MiddleButton: return 3;
+        default: return 0;
+    }
+}
+
+NativeEvent mouseEvent(HWND window, NativeEvent::Kind kind, const QMouseEvent* e) {
+    NativeEvent ev = eventOf(kind, window);
+    QPoint global = e->globalPosition().toPoint();
+    ev.screen = {global.x(), global.y()};
+    ev.button = buttonNumber(e->button());
+    ev.buttons = mouseButtonsOf(e->buttons(), e->modifiers());
+    return ev;
+}
+
+NativeEvent keyEvent(HWND window, const QKeyEvent* e, bool press) {
+    NativeEvent ev = eventOf(NativeEvent::Kind::Key, window);
+    ev.press = press;
+    ev.autoRepeat = e->isAutoRepeat();
+    ev.virtualKey = virtualKeyOf(e->key());
+    ev.text = e->text().toStdString();
+    ev.shift = e->modifiers() & Qt::ShiftModifier;
+    ev.control = e->modifiers() & Qt::ControlModifier;
+    ev.alt = e->modifiers() & Qt::AltModifier;
+    return ev;
+}
+
+}  // namespace
+
+NativeEvent eventOf(NativeEvent::Kind kind, HWND window) {
+    NativeEvent ev;
+    ev.kind = kind;
+    ev.window = window;
+    return ev;
+}
+
+ClientWidget::ClientWidget(HWND window, bool border, QWidget* parent)
+    : QWidget(parent), window_(window), border_(border ? 1 : 0) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void ClientWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    Pixels pixels = pixelSource ? pixelSource(window_) : Pixels{};
+    QRect inner = rect().adjusted(border_, border_, -border_, -border_);
+    painter.fillRect(inner, Qt::white);
+    if (pixels.data) {
+        QImage image(reinterpret_cast<const uchar*>(pixels.data), pixels.width, pixels.height,
+                     pixels.width * 4, QImage::Format_RGB32);
+        painter.drawImage(QPoint(border_, border_), image);
+    }
+    if (border_) {
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ClientWidget::mousePressEvent(QMouseEvent* e) {
+    NativeEvent ev = mouseEvent(window_, NativeEvent::Kind::MouseButton, e);
+    ev.press = true;
+    pushEvent(ev);
+}
+
+void ClientWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    NativeEvent ev = mouseEvent(window_, NativeEvent::Kind::MouseButton, e);
+    ev.press = true;
+    ev.doubleClick = true;
+    pushEvent(ev);
+}
+
+void ClientWidget::mouseReleaseEvent(QMouseEvent* e) {
+    pushEvent(mouseEvent(window_, NativeEvent::Kind::MouseButton, e));
+}
+
+void ClientWidget::mouseMoveEvent(QMouseEvent* e) {
+    pushEvent(mouseEvent(window_, NativeEvent::Kind::MouseMove, e));
+}
+
+void ClientWidget::keyPressEvent(QKeyEvent* e) {
+    pushEvent(keyEvent(window_, e, true));
+}
+
+void ClientWidget::keyReleaseEvent(QKeyEvent* e) {
+    pushEvent(keyEvent(window_, e, false));
+}
+
+void ClientWidget::focusInEvent(QFocusEvent*) {
+    pushEvent(eventOf(NativeEvent::Kind::FocusIn, window_));
+}
+
+void ClientWidget::resizeEvent(QResizeEvent*) {
+    NativeEvent ev = eventOf(NativeEvent::Kind::Resized, window_);
+    ev.width = std::max(0, width() - 2 * border_);
+    ev.height = std::max(0, height() - 2 * border_);
+    pushEvent(ev);
+}
+
+void ClientWidget::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    pushEvent(eventOf(NativeEvent::Kind::CloseRequested, window_));
+}
+
+void FrameWidget::setParts(QMenuBar* menuBar, QWidget* client) {
+    menuBar_ = menuBar;
+    client_ = client;
+    layoutParts();
+}
+
+int FrameWidget::menuHeight() const {
+    return menuBar_ && !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0;
+}
+
+void FrameWidget::layoutParts() {
+    int top = menuHeight();
+    if (menuBar_) menuBar_->setGeometry(0, 0, width(), top);
+    if (client_) client_->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void FrameWidget::resizeEvent(QResizeEvent*) {
+    layoutParts();
+}
+
+void FrameWidget::moveEvent(QMoveEvent*) {
+    pushEvent(eventOf(NativeEvent::Kind::Moved, window_));
+}
+
+void FrameWidget::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    pushEvent(eventOf(NativeEvent::Kind::CloseRequested, window_));
+}
+
+// A title with a close box only: the template fixes the size.
+DialogWidget::DialogWidget(HWND window, QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      window_(window) {}
+
+void DialogWidget::keyPressEvent(QKeyEvent* e) {
+    pushEvent(keyEvent(window_, e, true));
+}
+
+void DialogWidget::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    pushEvent(eventOf(NativeEvent::Kind::CloseRequested, window_));
+}
+
+void DialogWidget::moveEvent(QMoveEvent*) {
+    pushEvent(eventOf(NativeEvent::Kind::Moved, window_));
+}
+
+void StaticWidget::paintEvent(QPaintEvent* e) {
+    Pixels pixels = pixelSource ? pixelSource(window_) : Pixels{};
+    if (!pixels.data) return QLabel::paintEvent(e);
+    QPainter painter(this);
+    QImage image(reinterpret_cast<const uchar*>(pixels.data), pixels.width, pixels.height,
+                 pixels.width * 4, QImage::Format_RGB32);
+    painter.drawImage(QPoint(0, 0), image);
+}
+
+void ScrollBarWidget::keyPressEvent(QKeyEvent* e) {
+    SliderAction action = actionOfKey(e->key());
+    if (action == SliderNoAction) return QScrollBar::keyPressEvent(e);
+    triggerAction(action);
+}
+
+QAbstractSlider::SliderAction ScrollBarWidget::actionOfKey(int key) {
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: return SliderSingleStepSub;
+        case Qt::Key_Right:
+        case Qt::Key_Down: return SliderSingleStepAdd;
+        case Qt::Key_PageUp: return SliderPageStepSub;
+        case Qt::Key_PageDown: return SliderPageStepAdd;
+        case Qt::Key_Home: return SliderToMinimum;
+        case Qt::Key_End: return SliderToMaximum;
+        default: return SliderNoAction;
+    }
+}
+
+}  // namespace native
