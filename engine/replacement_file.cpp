@@ -187,6 +187,7 @@ ReplacementFile::~ReplacementFile() {
 bool ReplacementFile::open(const std::string& target) {
     discard();
     failed_ = false;
+    createOnly_ = false;
     struct stat link, file;
     if (::lstat(target.c_str(), &link) != 0) {
         if (errno != ENOENT) return false;
@@ -203,6 +204,19 @@ bool ReplacementFile::open(const std::string& target) {
     }
     if (S_ISSOCK(file.st_mode)) return openDirect(connectTo(target));
     return openExisting(target, S_ISLNK(link.st_mode));
+}
+
+// Looked at first so that an existing FIFO is never opened (which waits for
+// a reader); a name that appears after that is refused as well.
+bool ReplacementFile::create(const std::string& target) {
+    struct stat link;
+    if (::lstat(target.c_str(), &link) == 0 || (open(target) && kind_ != Kind::New)) {
+        discard();
+        errno = EEXIST;
+        return false;
+    }
+    createOnly_ = stream_ != nullptr;
+    return createOnly_;
 }
 
 bool ReplacementFile::openStandardOutput() {
@@ -321,10 +335,18 @@ bool ReplacementFile::placeContent(int fd) {
             return false;
     }
     HeldSignals held;
-    if (std::rename(namedTemporary_.c_str(), path_.c_str()) != 0) return false;
+    if (!nameTemporary()) return false;
     releaseName(namedTemporary_.c_str());
     namedTemporary_.clear();
     syncFolder(folder_);
+    return true;
+}
+
+// A link, unlike a rename, never takes a name something else has.
+bool ReplacementFile::nameTemporary() {
+    if (!createOnly_) return std::rename(namedTemporary_.c_str(), path_.c_str()) == 0;
+    if (::link(namedTemporary_.c_str(), path_.c_str()) != 0) return false;
+    ::unlink(namedTemporary_.c_str());
     return true;
 }
 

@@ -32,6 +32,10 @@ class ReplacementFile {
     // may not be written (read-only, a folder, a dangling link) or no
     // temporary file can be made beside it.
     bool open(const std::string& target);
+    // Prepares writing a file that does not exist yet. False with EEXIST when
+    // something has the name; commit() fails with EEXIST, leaving what is
+    // there, when something takes it meanwhile.
+    bool create(const std::string& target);
     // Prepares writing this process's standard output, whatever it is.
     bool openStandardOutput();
     // The stream to write to (binary mode); null before open().
@@ -53,6 +57,7 @@ class ReplacementFile {
     bool openTemporary();
     bool takeTemporaryName(const std::function<bool(const std::string&)>& make);
     bool placeContent(int fd);
+    bool nameTemporary();
     bool rewriteInPlace(int fd);
     bool giveUp();
     void discard();
@@ -65,6 +70,7 @@ class ReplacementFile {
     int targetFd_ = -1;   // the file itself, for InPlace
     std::FILE* stream_ = nullptr;
     bool failed_ = false;
+    bool createOnly_ = false;
 };
 
 namespace replacement_file_testing {

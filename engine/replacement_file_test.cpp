@@ -297,6 +297,29 @@ TEST_P(EveryTemporaryKind, ASaveDroppedBeforeItsCommitLeavesTheOldFileAlone) {
     EXPECT_EQ(contents(), std::set<std::string>{"file.bmp"});
 }
 
+// Two processes seeding the same file: the first one's content stays, and
+// the later one learns that the name was taken, before or after it wrote.
+TEST_P(EveryTemporaryKind, ACreatedFileNeverOverwritesOneThatAppeared) {
+    const std::string file = path("vexolw.cfg");
+    ReplacementFile late;
+    ASSERT_TRUE(late.create(file));
+    ASSERT_TRUE(late.write(kNew, sizeof kNew - 1));
+    write("vexolw.cfg", "first");
+    EXPECT_FALSE(late.commit());
+    EXPECT_EQ(errno, EEXIST);
+    ReplacementFile again;
+    EXPECT_FALSE(again.create(file));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(slurp(file), "first");
+    EXPECT_EQ(contents(), std::set<std::string>{"vexolw.cfg"});
+
+    ReplacementFile fresh;
+    ASSERT_TRUE(fresh.create(path("new.cfg")));
+    ASSERT_TRUE(fresh.write(kNew, sizeof kNew - 1));
+    ASSERT_TRUE(fresh.commit());
+    EXPECT_EQ(slurp(path("new.cfg")), kNew);
+}
+
 INSTANTIATE_TEST_SUITE_P(UnnamedAndNamed, EveryTemporaryKind, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
 
