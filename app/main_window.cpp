@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +17,7 @@
 #include "program/app_state.h"
 #include "resources/command_ids.h"
 #include "settings/dialogs/dconf_dialog.h"
+#include "settings/program_folders.h"
 
 namespace {
 
@@ -27,18 +27,15 @@ constexpr int kStripColumns = 32;
 
 // The help viewer shows the page help/vexolw.html that stands for this file.
 constexpr char kHelpFile[] = "/help/vexolw.hlp";
-constexpr char kSettingsFile[] = "/vexolw.cfg";
 
-// The settings file and help page are looked for in the working directory
-// the program was started in, not beside the executable. Without one they
-// are taken from the root, and the help command has no viewer to start.
+// A working folder with its own settings file holds everything, as it did
+// on the old system; otherwise the settings are the user's and the help and
+// textures are the installed ones.
 void buildPaths() {
-    char directory[PATH_MAX];  // not the old 260 bytes: Linux paths run longer
-    if (GetCurrentDirectory(sizeof directory, directory) == 0) directory[0] = '\0';
-    app.helpCommand = directory[0] ? "winhelp " : "";
-    app.helpCommand += directory;
-    app.helpCommand += kHelpFile;
-    app.settingsPath = std::string(directory) + kSettingsFile;
+    const ProgramFolders folders = findProgramFolders(currentFolderSources());
+    app.helpCommand = folders.dataFolder.empty() ? "" : "winhelp " + folders.dataFolder + kHelpFile;
+    app.settingsPath = folders.settingsFolder + "/vexolw.cfg";
+    app.textureFolder = textureFolder(folders);
 }
 
 void setUpTextFont() {

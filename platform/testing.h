@@ -21,10 +21,11 @@ namespace platform_testing {
 // Running a program. Each step runs once the program has nothing left to do
 // (its queue is empty, in whichever loop it waits: the main loop, a dialog's,
 // a polling drag); after the last step every top-level window is sent
-// WM_CLOSE. Returns what WinMain returned.
+// WM_CLOSE. WinMain is given commandLine. Returns what WinMain returned.
 
 using Step = std::function<void()>;
-int runProgram(WinMainProc winMain, const ResourceTable& resources, std::vector<Step> steps);
+int runProgram(WinMainProc winMain, const ResourceTable& resources, std::vector<Step> steps,
+               const char* commandLine = "");
 
 // Lets the program handle everything that is pending (input given, messages
 // posted, painting) until it has nothing left to do.

@@ -99,6 +99,7 @@ struct AppState {
     // Files and paths.
     std::string settingsPath;
     std::string helpCommand;
+    std::string textureFolder = "texture";  // where the texture chooser starts
     // The file dialogs' buffer: room for any Linux path, not the old 260 bytes.
     std::array<char, kMaxPathBytes> fileName{};
     std::array<char, 512> fileTitle{};

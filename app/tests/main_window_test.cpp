@@ -1,8 +1,11 @@
 // The main window as the user meets it: start-up, the display test, the view
 // commands, the keys, the layout of strip and picture window, help and exit.
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 
 #include "app/tests/program_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -196,10 +199,15 @@ TEST_F(ProgramTest, MoveAndResizeAfterAFreehandStrokeOnlyStopTheAnimation) {
 }
 
 TEST_F(ProgramTest, StartValuesOfPathsFontAndEditor) {
+    std::filesystem::path before = std::filesystem::current_path();
+    const TempFolder folder;
+    std::ofstream(folder.file("vexolw.cfg")) << "0,\r\n";
+    std::filesystem::current_path(folder.path());
     std::string here = std::filesystem::current_path().string();
     run({[&] {
         EXPECT_EQ(app.settingsPath, here + "/vexolw.cfg");
         EXPECT_EQ(app.helpCommand, "winhelp " + here + "/help/vexolw.hlp");
+        EXPECT_EQ(app.textureFolder, "texture");
         EXPECT_STREQ(app.textFont.lfFaceName, "ＭＳ ゴシック");
         EXPECT_EQ(app.textFont.lfWeight, 700);
         EXPECT_EQ(app.fileDialog.lStructSize, 72u);
@@ -218,16 +226,34 @@ TEST_F(ProgramTest, StartValuesOfPathsFontAndEditor) {
         EXPECT_EQ(app.viewMode, ViewDepthPicture);
         EXPECT_EQ(app.stereogramDib, nullptr);
     }});
+    std::filesystem::current_path(before);
 }
 
-// A working directory deeper than the 259 bytes of old paths is still the
-// one the settings file and help page are looked for in, not the root.
+// Started anywhere else, the settings file is the user's and the help page
+// and textures are the installed ones (here none: the build tree has no
+// installed data, so no settings file is made either).
+TEST_F(ProgramTest, WithoutASettingsFileInTheWorkingFolderTheUsersFolderIsUsed) {
+    std::filesystem::path before = std::filesystem::current_path();
+    const TempFolder folder;
+    std::filesystem::current_path(folder.path());
+    run({[&] {
+        EXPECT_EQ(app.settingsPath, userConfig.file("config") + "/vexolw/vexolw.cfg");
+        EXPECT_NE(app.helpCommand.find("/share/vexolw/help/vexolw.hlp"), std::string::npos);
+        EXPECT_NE(app.textureFolder.find("/share/vexolw/texture"), std::string::npos);
+    }});
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// A working directory deeper than the 259 bytes of old paths still holds
+// the settings file and help page, not the root.
 TEST_F(ProgramTest, ADeepWorkingDirectoryIsKeptInThePaths) {
     std::filesystem::path before = std::filesystem::current_path();
     const TempFolder folder;
     const std::filesystem::path deep =
         folder.path() / std::string(200, 'd') / std::string(200, 'e');
     std::filesystem::create_directories(deep);
+    std::ofstream(deep / "vexolw.cfg") << "0,\r\n";
     std::filesystem::current_path(deep);
     std::string here = std::filesystem::current_path().string();
     run({[&] {
@@ -295,5 +321,49 @@ TEST_F(ProgramTest, ClicksOnTheFirstPixelsOfTheClientAreaReachTheStrip) {
             platform_testing::settle();
             EXPECT_EQ(app.currentTool, ToolEllipse) << p.x << "," << p.y;
         }});
+    }
+}
+
+// `vexolw FILE`: the file opens once the window is up, exactly as the open
+// command opens it (the same picture, title and messages for a bad file).
+TEST_F(ProgramTest, APictureNamedOnTheCommandLineOpensAsTheOpenCommandOpensIt) {
+    struct Shown {
+        std::vector<std::uint32_t> pixels;
+        std::string title;
+        std::vector<std::string> messages;
+    };
+    auto look = [&] {
+        Shown shown{platform_testing::windowPixels(app.pictureWindow), title(), {}};
+        for (const auto& box : boxes()) shown.messages.push_back(box.caption + ": " + box.text);
+        return shown;
+    };
+    auto runAfresh = [&](std::vector<platform_testing::Step> steps, const char* commandLine) {
+        app = AppState();
+        platform_testing::resetWindowSystem();
+        platform_testing::setMessageBoxResponder([](const auto&) { return IDOK; });
+        run(std::move(steps), commandLine);
+    };
+    const std::string samples = VEXOLT_SOURCE_DIR "/data/samples/";
+    for (const std::string& path :
+         {samples + "face.wmf", samples + "domes.bmp",
+          std::string(VEXOLT_SOURCE_DIR "/tests/bad/file-header-only.bmp")}) {
+        SCOPED_TRACE(path);
+        Shown opened, named;
+        runAfresh({[&] {
+                      platform_testing::setFileChooserResponder(
+                          [&](const auto&) { return std::optional<std::string>(path); });
+                      command(CmdOpenPicture);
+                      platform_testing::setFileChooserResponder(nullptr);
+                      opened = look();
+                  }},
+                  "");
+        runAfresh({[&] { named = look(); }}, path.c_str());
+        EXPECT_EQ(named.title, opened.title);
+        EXPECT_EQ(named.messages, opened.messages);
+        ASSERT_FALSE(named.pixels.empty());
+        EXPECT_TRUE(named.pixels == opened.pixels);
+        const bool drawn = std::any_of(named.pixels.begin(), named.pixels.end(),
+                                       [&](std::uint32_t p) { return p != named.pixels[0]; });
+        EXPECT_EQ(drawn, named.messages.empty()) << "a picture shows more than one colour";
     }
 }

@@ -14,11 +14,14 @@
 #include "program/app_state.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
+#include "tests/support/temp_folder.h"
 
 class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        // Whatever a test does, the settings of the user running it stay out of it.
+        setenv("XDG_CONFIG_HOME", userConfig.file("config").c_str(), 1);
         app = AppState();
         platform_testing::resetWindowSystem();
         platform_testing::setMessageBoxResponder([](const auto&) { return IDOK; });
@@ -34,8 +37,9 @@ class ProgramTest : public ::testing::Test {
         app = AppState();
     }
 
-    int run(std::vector<platform_testing::Step> steps) {
-        return platform_testing::runProgram(WinMain, programResources(), std::move(steps));
+    int run(std::vector<platform_testing::Step> steps, const char* commandLine = "") {
+        return platform_testing::runProgram(WinMain, programResources(), std::move(steps),
+                                            commandLine);
     }
 
     static void command(WPARAM id) {
@@ -56,4 +60,5 @@ class ProgramTest : public ::testing::Test {
     }
 
     std::vector<std::vector<std::string>> started;
+    TempFolder userConfig;
 };

@@ -40,7 +40,8 @@ void closeProgram() {
 
 }  // namespace
 
-int runProgram(WinMainProc winMain, const ResourceTable& resources, std::vector<Step> steps) {
+int runProgram(WinMainProc winMain, const ResourceTable& resources, std::vector<Step> steps,
+               const char* commandLine) {
     std::size_t next = 0;
     bool closed = false;
     clearRecordedMessageBoxes();
@@ -56,7 +57,7 @@ int runProgram(WinMainProc winMain, const ResourceTable& resources, std::vector<
         insideStep = false;
         return true;
     });
-    int result = runWinMain(winMain, resources);
+    int result = runWinMain(winMain, resources, SW_SHOW, commandLine);
     user::setIdleHook(nullptr);
     return result;
 }

@@ -37,7 +37,7 @@ void setUpFileDialog(HWND dialog) {
     textureFileDialog.nMaxFile = textureFileName.size();
     textureFileDialog.lpstrFileTitle = textureFileTitle.data();
     textureFileDialog.nMaxFileTitle = textureFileTitle.size();
-    textureFileDialog.lpstrInitialDir = "texture";
+    textureFileDialog.lpstrInitialDir = app.textureFolder.c_str();
     textureFileDialog.lpstrTitle = "テクスチャーファイルを開く";
     textureFileDialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     textureFileDialog.lpstrDefExt = "bmp";

@@ -51,8 +51,12 @@ class StereogramDialogTest : public ProgramTest {
         ProgramTest::TearDown();
     }
 
-    // Points the program at the tests' settings file; the first step of a run.
-    void useTestSettings() const { app.settingsPath = settings; }
+    // Points the program at the tests' settings file, as if its folder were
+    // the working folder; the first step of a run.
+    void useTestSettings() const {
+        app.settingsPath = settings;
+        app.textureFolder = "texture";
+    }
 
     // Runs `command` with `act` answering the dialog it opens (named
     // `expected`); the responder always ends the dialog.
