@@ -7,40 +7,14 @@
 set -euo pipefail
 program=$1 data=$2 out=$3
 mkdir -p "$out"
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-
 fail() { echo "screenshot test: $*" >&2; exit 1; }
-for tool in Xvfb xdotool xwininfo /usr/bin/import /usr/bin/convert; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup installs it)"
-done
-
-# Waits up to 10 s for a window whose title matches $1; prints its id.
-wait_for_window() {
-    for _ in $(seq 100); do
-        id=$(xdotool search --name "$1" 2>/dev/null | tail -1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
-displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
-xvfb=$!
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -f "$displayfile"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$displayfile")"
+source "$(dirname "$0")/../../tests/support/xvfb.sh"
+need_tools Xvfb xdotool xwininfo /usr/bin/import /usr/bin/convert
+start_xvfb
 
 (cd "$data" && exec "$program") &
 program_pid=$!
+program_pids+=("$program_pid")
 main=$(wait_for_window "Vexolt for Window") || fail "the main window did not appear"
 sleep 1  # let it paint
 
@@ -79,6 +53,5 @@ for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; 
 kill -0 "$program_pid" 2>/dev/null && fail "the program did not end on 終了"
 status=0
 wait "$program_pid" || status=$?
-program_pid=
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "screenshot test: passed; screenshots in $out"
