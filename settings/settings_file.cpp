@@ -223,6 +223,16 @@ bool findRecord(const std::string& path, RecordKind kind, int number,
     return true;
 }
 
+bool readRecords(const std::string& path, RecordKind kind, std::vector<SettingsRecord>& records) {
+    const auto lines = loadLines(path);
+    if (!lines) return false;
+    records.clear();
+    forEachRecord(*lines, kind, [&](std::size_t, int, const SettingsRecord& record) {
+        records.push_back(record);
+    });
+    return true;
+}
+
 int paletteTotalColors(const PaletteRecord& palette) {
     return (palette.interpolation + 1) * (palette.specifiedColors - 1) + 1;
 }

@@ -87,6 +87,10 @@ std::int16_t recordValue(const SettingsRecord& record, std::size_t i);
 bool findRecord(const std::string& path, RecordKind kind, int number,
                 std::optional<SettingsRecord>& record);
 
+// Every record of `kind` in file order (a position is its record number),
+// from one pass over the file. False only when the file cannot be read.
+bool readRecords(const std::string& path, RecordKind kind, std::vector<SettingsRecord>& records);
+
 // --- Records with limits -----------------------------------------------------
 
 // A palette record: n specified colours (1 to 16), m interpolated colours

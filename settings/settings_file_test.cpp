@@ -187,6 +187,11 @@ TEST_F(SettingsFile, OnlyLinesAfterTheFirstWithAKindAreRecords) {
     ASSERT_TRUE(record);
     EXPECT_EQ(recordValue(*record, 0), -1);
     EXPECT_EQ(recordValue(*record, 1), -1);
+    std::vector<SettingsRecord> sizes;
+    ASSERT_TRUE(readRecords(path, RecordKind::ScreenSize, sizes));
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[1].name, "全画面");
+    EXPECT_EQ(sizes[1].values, (std::vector<std::string>{"-1", "-1"}));
 
     // Palette number 3 of a filter names record number 2, which is not there.
     ASSERT_TRUE(findRecord(path, RecordKind::Palette, 2, record));

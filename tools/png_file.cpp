@@ -23,8 +23,18 @@ std::vector<png_color> paletteOf(const PackedDib& dib) {
     return palette;
 }
 
-bool encode(std::FILE* out, const PackedDib& dib) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// libpng's own handlers would print to standard error; the caller says
+// what failed.
+[[noreturn]] void stopQuietly(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// A failed write longjmps out of the libpng calls, past every destructor
+// here: nothing in this function may own memory.
+bool encode(std::FILE* out, const PackedDib& dib, const std::vector<png_color>& palette) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, stopQuietly, ignoreWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
@@ -35,7 +45,6 @@ bool encode(std::FILE* out, const PackedDib& dib) {
     const int width = dibWidth(dib), height = dibHeight(dib), bits = dibBitCount(dib);
     png_set_IHDR(png, info, width, height, bits, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> palette = paletteOf(dib);
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     png_write_info(png, info);
     // DIB rows are bottom-up and padded; PNG rows top-down and packed. A
@@ -53,5 +62,5 @@ bool encode(std::FILE* out, const PackedDib& dib) {
 
 bool writePng(ReplacementFile& file, const PackedDib& dib) {
     if (!dibCoversRows(dib) || (dibBitCount(dib) != 4 && dibBitCount(dib) != 8)) return false;
-    return encode(file.stream(), dib) && file.commit();
+    return encode(file.stream(), dib, paletteOf(dib)) && file.commit();
 }

@@ -1,7 +1,9 @@
 // vexolw-render: makes filter and texture stereograms from depth pictures
 // without the window, with the same engine and the same settings file.
 // It reads the settings file but never rewrites it.
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -19,6 +21,7 @@
 #include "tools/depth_input.h"
 #include "tools/png_file.h"
 #include "tools/render_options.h"
+#include "tools/standard_input.h"
 
 namespace {
 
@@ -82,37 +85,66 @@ void applySharedOptions(const RenderOptions& o, GenerationParameters& params) {
 
 // The stereogram's size: --size, else the parameter line's; where the
 // program would take the picture window's size (or the screen's, for a
-// negative width) the depth bitmap's size is taken.
+// negative width) the depth bitmap's size is taken. The generators cut a
+// wider stereogram to their widest; the tool says so.
 Size outputSize(const RenderOptions& o, const GenerationParameters& params, const PackedDib& depth,
                 int tooSmall) {
-    if (o.size) return *o.size;
-    const bool fullScreen = params.outputWidth < 0;
     Size s{params.outputWidth, params.outputHeight};
-    if (fullScreen || s.width < tooSmall) s.width = dibWidth(depth);
-    if (fullScreen || s.height < tooSmall) s.height = dibHeight(depth);
+    if (o.size) {
+        s = *o.size;
+    } else {
+        const bool fullScreen = params.outputWidth < 0;
+        if (fullScreen || s.width < tooSmall) s.width = dibWidth(depth);
+        if (fullScreen || s.height < tooSmall) s.height = dibHeight(depth);
+    }
+    if (s.width > kMaxStereogramWidth) {
+        std::fprintf(stderr, "vexolw-render: warning: width %d cut to %d, the widest stereogram\n",
+                     s.width, kMaxStereogramWidth);
+        s.width = kMaxStereogramWidth;
+    }
     return s;
 }
 
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+// How messages name a file given on the command line.
+std::string shownName(const std::string& path, const char* dash) {
+    return path == "-" ? dash : path;
 }
 
-// "-" is standard output, written as BMP.
-void writeOutput(const std::string& path, const PackedDib& dib) {
+// The largest input any reader takes, as standard input is read before
+// its kind is known; the reader then holds it to its own kind's limit.
+constexpr FileLimit kStandardInputLimit{"a picture file",
+                                        std::max(kBmpFileLimit.maxBytes, kMetafileLimit.maxBytes)};
+
+// The name a reader opens for an input given on the command line.
+std::string readablePath(const std::string& path) {
+    if (path != "-") return path;
+    std::string why;
+    const std::optional<std::string> file = standardInputAsFile(kStandardInputLimit, &why);
+    if (!file) fail("standard input: " + why);
+    return *file;
+}
+
+// Why the write stopped is in errno, when a call set it.
+[[noreturn]] void failWriting(const std::string& shown) {
+    fail("cannot write " + shown + (errno ? std::string(": ") + std::strerror(errno) : ""));
+}
+
+// "-" is standard output.
+void writeOutput(const RenderOptions& o, const PackedDib& dib) {
+    const std::string shown = shownName(o.outPath, "standard output");
     ReplacementFile out;
-    if (!(path == "-" ? out.openStandardOutput() : out.open(path)))
-        fail("cannot write " + path + ": " + std::strerror(errno));
-    const bool ok = endsWith(path, ".png") ? writePng(out, dib) : writeBmp(out, dib);
-    if (!ok) fail("cannot write " + path);
+    errno = 0;
+    if (!(o.outPath == "-" ? out.openStandardOutput() : out.open(o.outPath))) failWriting(shown);
+    const bool ok = o.format == OutputFormat::Png ? writePng(out, dib) : writeBmp(out, dib);
+    if (!ok) failWriting(shown);
 }
 
 DibPtr loadDepth(const RenderOptions& o) {
     std::string why;
     std::optional<DepthSize> size;
     if (o.depthSize) size = DepthSize{o.depthSize->width, o.depthSize->height};
-    DibPtr depth = loadDepthBitmap(o.depthPath, size, &why);
-    if (!depth) fail(o.depthPath + ": " + why);
+    DibPtr depth = loadDepthBitmap(readablePath(o.depthPath), size, &why);
+    if (!depth) fail(shownName(o.depthPath, "standard input") + ": " + why);
     return depth;
 }
 
@@ -123,11 +155,7 @@ DibPtr renderFilter(const RenderOptions& o) {
     if (o.palette)
         params.paletteIndex =
             static_cast<std::int16_t>(recordNumber(o.palette, names.palettes, "palette"));
-    if (o.base) {
-        if (*o.base < 40 || *o.base > 240)
-            fail("--base must be from 40 to 240 for a filter stereogram");
-        params.stereoBase = static_cast<std::int16_t>(*o.base);
-    }
+    if (o.base) params.stereoBase = static_cast<std::int16_t>(*o.base);
     if (params.paletteIndex < 0 || params.paletteIndex >= static_cast<int>(names.palettes.size()))
         fail("unknown palette record: " + std::to_string(params.paletteIndex));
     applySharedOptions(o, params);
@@ -158,10 +186,10 @@ DibPtr renderTexture(const RenderOptions& o) {
     RecordNames names;
     GenerationParameters params = readSettings(o, names);
     std::string why;
-    DibPtr texture = readBmpFile(o.texturePath, &why);
-    if (!texture) fail(o.texturePath + ": not an accepted BMP: " + why);
-    if (dibIsCore(*texture))
-        fail(o.texturePath + ": textures with a core (OS/2) header are not accepted");
+    const std::string shown = shownName(o.texturePath, "standard input");
+    DibPtr texture = readBmpFile(readablePath(o.texturePath), &why);
+    if (!texture) fail(shown + ": not an accepted BMP: " + why);
+    if (dibIsCore(*texture)) fail(shown + ": textures with a core (OS/2) header are not accepted");
     params.textureStereoBase =
         o.base ? static_cast<std::int16_t>(*o.base) : proposeTextureStereoBase(dibWidth(*texture));
     if (o.adjust) params.textureAdjust = static_cast<std::int16_t>(*o.adjust);
@@ -179,30 +207,66 @@ DibPtr renderTexture(const RenderOptions& o) {
     return out;
 }
 
-}  // namespace
+// One line a record: its number, its name and its values as the file has
+// them, separated by tabs.
+std::string recordLines(const std::string& settingsPath, RecordKind kind) {
+    requireReadableSettings(settingsPath);
+    std::vector<SettingsRecord> records;
+    if (!readRecords(settingsPath, kind, records))
+        fail("cannot read the settings file " + settingsPath);
+    std::string lines;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::string values;
+        for (const std::string& v : records[i].values) values += (values.empty() ? "" : ",") + v;
+        lines += std::to_string(i) + "\t" + records[i].name + "\t" + values + "\n";
+    }
+    return lines;
+}
 
-int main(int argc, char** argv) {
+void listRecords(const RenderOptions& o) {
+    const std::string lines = recordLines(o.settingsPath, o.listed);
+    ReplacementFile out;
+    errno = 0;
+    if (!out.openStandardOutput() || !out.write(lines.data(), lines.size()) || !out.commit())
+        failWriting("standard output");
+}
+
+int run(const std::vector<std::string>& args) {
     std::string error;
-    auto options = parseRenderOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options = parseRenderOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "vexolw-render: %s\n%s", error.c_str(), kRenderUsage);
+        std::fprintf(stderr, "vexolw-render: %s (see vexolw-render --help)\n", error.c_str());
         return 2;
     }
-    try {
+    if (options->help) {
+        std::fputs(renderUsage().c_str(), stdout);
+    } else if (options->version) {
+        std::puts("vexolw-render " VEXOLT_VERSION);
+    } else if (options->command == "list") {
+        listRecords(*options);
+    } else {
         DibPtr out = options->command == "filter"    ? renderFilter(*options)
                      : options->command == "texture" ? renderTexture(*options)
                                                      : loadDepth(*options);
-        writeOutput(options->outPath, *out);
+        writeOutput(*options, *out);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A reader that goes away is a failed write, said as any other.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const Failure& f) {
         std::fprintf(stderr, "vexolw-render: %s\n", f.message.c_str());
-        return 1;
     } catch (const std::bad_alloc&) {
         // What the readers and generators do not report themselves.
         std::fprintf(stderr, "vexolw-render: not enough memory\n");
-        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vexolw-render: %s\n", e.what());
-        return 1;
     }
-    return 0;
+    return 1;
 }

@@ -32,13 +32,17 @@ using platform_testing::kUnderAddressSanitizer;
 // The shell command that runs the tool in dir with args, each quoted. With
 // memoryKiB its address space is held to that much, as on a machine whose
 // memory runs out.
+std::string quotedTool(const std::vector<std::string>& args) {
+    std::string command = "'" VEXOLW_RENDER "'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    return command;
+}
+
 std::string toolCommand(const std::vector<std::string>& args, const fs::path& dir,
                         long memoryKiB = 0) {
     std::string command = "cd '" + dir.string() + "' && ";
     if (memoryKiB > 0) command += "ulimit -v " + std::to_string(memoryKiB) + " && ";
-    command += "'" VEXOLW_RENDER "'";
-    for (const std::string& a : args) command += " '" + a + "'";
-    return command;
+    return command + quotedTool(args);
 }
 
 // Runs the command and collects what it writes; its exit status too.
@@ -279,7 +283,9 @@ TEST_F(RenderTool, StandardOutputAndAFifoGetThePictureItself) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    EXPECT_EQ(runTool(depthTo("fifo"), dir_).status, 0);
+    std::vector<std::string> toFifo = depthTo("fifo");
+    toFifo.insert(toFifo.end(), {"--format", "bmp"});  // the name has no ending to tell it
+    EXPECT_EQ(runTool(toFifo, dir_).status, 0);
     std::string received;
     char block[4096];
     ssize_t got;
@@ -422,6 +428,284 @@ TEST_F(RenderTool, MemoryRefusedIsOneLineAndExitOne) {
          600 << 10},
     };
     for (const auto& c : cases) expectOneLineAndExitOne(c.run, dir_, c.memoryKiB);
+}
+
+// What a run wrote on each of its outputs.
+struct Captured {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the shell command, its standard error kept apart in dir.
+Captured runCapturing(const std::string& command, const fs::path& dir) {
+    const fs::path err = dir / "stderr.txt";
+    const ToolRun run = runCommand(command + " 2>'" + err.string() + "'");
+    return {run.status, run.err, slurp(err)};
+}
+
+// The tool with args in dir, its standard input fed by the shell command
+// feed through a pipe when one is given.
+Captured runFed(const std::vector<std::string>& args, const fs::path& dir,
+                const std::string& feed = "") {
+    const std::string pipe = feed.empty() ? "" : feed + " | ";
+    return runCapturing("cd '" + dir.string() + "' && " + pipe + quotedTool(args), dir);
+}
+
+// The line of a usage error.
+std::string usageError(const std::string& what) {
+    return "vexolw-render: " + what + " (see vexolw-render --help)\n";
+}
+
+TEST_F(RenderTool, CommandLinesGiveTheirStatusAndOneLine) {
+    const std::vector<std::string> filter = {"filter", "-d", "depth.bmp", "-o", "o.bmp"};
+    const auto with = [](std::vector<std::string> args, std::initializer_list<std::string> more) {
+        args.insert(args.end(), more);
+        return args;
+    };
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{}, 2, usageError("no command given")},
+        {{"render"}, 2, usageError("unknown command: render")},
+        {{"--depth", "depth.bmp"}, 2, usageError("no command given before --depth")},
+        {with(filter, {"--adjust", "3"}), 2, usageError("--adjust does not apply to filter")},
+        {with(filter, {"-t", "tile.bmp"}), 2, usageError("--texture does not apply to filter")},
+        {{"depth", "-d", "depth.bmp", "-o", "o.bmp", "--settings", "vexolw.cfg"},
+         2,
+         usageError("--settings does not apply to depth")},
+        {{"texture", "-d", "depth.bmp", "-o", "o.bmp", "--clock", "1", "-t", "t.bmp"},
+         2,
+         usageError("--clock does not apply to texture")},
+        {{"list", "filters", "--depth", "depth.bmp"},
+         2,
+         usageError("--depth does not apply to list")},
+        {with(filter, {"--frobnicate"}), 2, usageError("unknown option: --frobnicate")},
+        {with(filter, {"--frob=1"}), 2, usageError("unknown option: --frob")},
+        {with(filter, {"-x"}), 2, usageError("unknown option: -x")},
+        {with(filter, {"--dep", "2"}), 2, usageError("ambiguous option: --dep")},
+        {with(filter, {"--marks=yes"}), 2, usageError("--marks takes no value")},
+        {with(filter, {"--palette"}), 2, usageError("--palette needs a value")},
+        {with(filter, {"-p"}), 2, usageError("--palette needs a value")},
+        {with(filter, {"--size=12xq"}), 2, usageError("bad value for --size: 12xq")},
+        {with(filter, {"--base", "300"}), 2,
+         usageError("--base must be from 40 to 240 for a filter stereogram")},
+        {with(filter, {"extra"}), 2, usageError("unexpected argument: extra")},
+        {{"filter", "-o", "o.bmp"}, 2, usageError("--depth is required")},
+        {{"depth", "--depth="}, 2, usageError("bad value for --depth: ")},
+        {{"texture", "-d", "-", "-t", "-", "-o", "o.bmp"},
+         2,
+         usageError("--depth and --texture cannot both read standard input")},
+        {{"filter", "-d", "depth.bmp", "-o", "o.jpg"},
+         2,
+         usageError("cannot tell the format of o.jpg: name it .bmp or .png or give --format")},
+        {{"filter", "-d", "depth.bmp", "-o", "o"},
+         2,
+         usageError("cannot tell the format of o: name it .bmp or .png or give --format")},
+        {with(filter, {"--format", "png"}), 2,
+         usageError("--format does not match the name o.bmp")},
+        {with(filter, {"--format", "gif"}), 2, usageError("bad value for --format: gif")},
+        {{"list"}, 2, usageError("list takes one of sizes, filters, palettes")},
+        {{"list", "colours"}, 2, usageError("list takes one of sizes, filters, palettes")},
+        {{"list", "sizes", "filters"}, 2, usageError("list takes one of sizes, filters, palettes")},
+        {{"depth", "-d", "missing.bmp", "-o", "o.bmp"},
+         1,
+         "vexolw-render: missing.bmp: the file cannot be opened\n"},
+        {with(filter, {"-f", "nothing"}), 1, "vexolw-render: unknown filter record: nothing\n"},
+        {{"list", "sizes", "--settings", "none.cfg"},
+         1,
+         "vexolw-render: cannot read the settings file none.cfg: the file cannot be opened\n"},
+    };
+    for (const auto& c : cases) {
+        const Captured run = runFed(c.args, dir_);
+        EXPECT_EQ(run.status, c.status) << c.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "") << c.err;
+        EXPECT_FALSE(fs::exists(dir_ / "o.bmp")) << c.err;
+    }
+}
+
+TEST_F(RenderTool, HelpAndVersionGoToStandardOutput) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"filter", "--help"}, {"list", "-h", "--bad-option"}}) {
+        const Captured run = runFed(args, dir_);
+        EXPECT_EQ(run.status, 0) << args[0];
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(run.out.starts_with("Usage: vexolw-render filter ")) << run.out;
+    }
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--version"}, {"-V"}, {"depth", "--version"}}) {
+        const Captured run = runFed(args, dir_);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "vexolw-render " VEXOLT_VERSION "\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// Short forms, --name=value, options in any order and an ending in capitals
+// all make the same picture as the long forms.
+TEST_F(RenderTool, EveryFormOfAnOptionMeansTheSame) {
+    ASSERT_EQ(runTool({"filter", "--depth", "depth.bmp", "--out", "long.png", "--palette",
+                       "rainbow", "--size", "320x200", "--clock", "1"},
+                      dir_)
+                  .status,
+              0);
+    const std::string picture = slurp(dir_ / "long.png");
+    ASSERT_EQ(picture.substr(1, 3), "PNG");
+    const struct {
+        std::vector<std::string> args;
+        const char* written;  // null for standard output
+    } forms[] = {
+        {{"filter", "-d", "depth.bmp", "-o", "short.png", "-p", "rainbow", "-s", "320x200",
+          "--clock=1"},
+         "short.png"},
+        {{"filter", "--clock=1", "-oCAPITALS.PNG", "--depth=depth.bmp", "-prainbow",
+          "--size=320x200"},
+         "CAPITALS.PNG"},
+        {{"filter", "--size", "320x200", "-p", "1", "--out=mixed.Png", "--depth", "depth.bmp",
+          "--clock", "1"},
+         "mixed.Png"},
+        {{"filter", "-d", "depth.bmp", "-o", "-", "--format=png", "-p", "rainbow", "-s", "320x200",
+          "--clock", "1"},
+         nullptr},
+    };
+    for (const auto& form : forms) {
+        const Captured run = runFed(form.args, dir_);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(form.written ? slurp(dir_ / form.written) : run.out, picture) << form.args[1];
+    }
+}
+
+// "-" reads a pipe as --depth reads a file: a BMP or a metafile for the
+// depth, a BMP for the tile; "-" as --out writes the same bytes as a file.
+TEST_F(RenderTool, PipesInAndOutGiveTheBytesOfFiles) {
+    const std::string wmf = fs::path(VEXOLT_SOURCE_DIR) / "tests/wmf/libreoffice-shapes.wmf";
+    DibPtr tile = allocDib4(24, 16);
+    for (int i = 0; i < 24 * 16; ++i) dibBits(*tile)[i / 2] = static_cast<std::uint8_t>(i * 37);
+    ASSERT_TRUE(writeBmpFile((dir_ / "tile.bmp").string(), *tile));
+    const struct {
+        std::vector<std::string> fromFiles;
+        std::vector<std::string> fromPipe;
+        std::string feed;
+    } cases[] = {
+        {{"filter", "-d", "depth.bmp", "-o", "file.png", "--clock", "1"},
+         {"filter", "-d", "-", "-o", "-", "--format", "png", "--clock", "1"},
+         "cat depth.bmp"},
+        {{"depth", "-d", wmf, "-o", "file.bmp", "--depth-size", "320x240"},
+         {"depth", "-d", "-", "-o", "-", "--depth-size", "320x240"},
+         "cat '" + wmf + "'"},
+        {{"texture", "-d", "depth.bmp", "-t", "tile.bmp", "-o", "file.bmp", "-s", "200x100"},
+         {"texture", "-d", "depth.bmp", "-t", "-", "-o", "-", "-s", "200x100"},
+         "cat tile.bmp"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(runTool(c.fromFiles, dir_).status, 0) << c.feed;
+        const auto out = std::find(c.fromFiles.begin(), c.fromFiles.end(), "-o") + 1;
+        const std::string file = slurp(dir_ / *out);
+        ASSERT_GT(file.size(), 100u);
+        const Captured piped = runFed(c.fromPipe, dir_, c.feed);
+        EXPECT_EQ(piped.status, 0) << piped.err;
+        EXPECT_EQ(piped.err, "");
+        EXPECT_TRUE(piped.out == file) << c.feed;
+    }
+}
+
+// Standard input is held to the limit of the kind it turns out to be, and
+// its refusals name it.
+TEST_F(RenderTool, StandardInputIsRefusedAsAFileIs) {
+    const struct {
+        std::string feed;
+        const char* err;
+    } cases[] = {
+        {"printf '\\001\\000\\011\\000\\000\\003'; head -c 67108859 /dev/zero",
+         "vexolw-render: standard input: the file is larger than a metafile may be (67108864 "
+         "bytes)\n"},
+        {"printf 'BM'", "vexolw-render: standard input: not a BMP file (no \"BM\" header)\n"},
+        {"true", "vexolw-render: standard input: neither a BMP file nor a Windows metafile\n"},
+    };
+    for (const auto& c : cases) {
+        const Captured run =
+            runFed({"depth", "-d", "-", "-o", "o.bmp"}, dir_, "{ " + c.feed + "; }");
+        EXPECT_EQ(run.status, 1) << c.feed;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_FALSE(fs::exists(dir_ / "o.bmp"));
+    }
+}
+
+// A write to standard output that fails, on a full device or into a pipe
+// whose reader has gone, is one line and exit status 1; the picture is
+// larger than a pipe holds, so the tool is still writing when the reader
+// goes.
+TEST_F(RenderTool, AFailedWriteToStandardOutputIsOneLine) {
+    const char* const full =
+        "vexolw-render: cannot write standard output: No space left on device\n";
+    const char* const gone = "vexolw-render: cannot write standard output: Broken pipe\n";
+    const struct {
+        const char* format;
+        const char* into;
+        const char* err;
+    } cases[] = {
+        {"bmp", ">/dev/full", full},
+        {"png", ">/dev/full", full},
+        {"bmp", "| :", gone},
+        {"png", "| :", gone},
+    };
+    for (const auto& c : cases) {
+        const std::string tool = quotedTool({"depth", "-d", "depth.bmp", "--depth-size",
+                                             "2000x2000", "-o", "-", "--format", c.format});
+        runCommand("cd '" + dir_.string() + "' && (" + tool + " 2>stderr.txt; echo $? >status) " +
+                   c.into);
+        EXPECT_EQ(slurp(dir_ / "status"), "1\n") << c.format << c.into;
+        EXPECT_EQ(slurp(dir_ / "stderr.txt"), c.err) << c.format << c.into;
+    }
+}
+
+// The generators make nothing wider than 1600 pixels; a wider size is made
+// that wide, and the tool says so.
+TEST_F(RenderTool, AWidthOverTheLimitIsCutWithAWarning) {
+    const Captured run = runFed(
+        {"filter", "-d", "depth.bmp", "-o", "wide.bmp", "-s", "2000x30", "--clock", "1"}, dir_);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "vexolw-render: warning: width 2000 cut to 1600, the widest stereogram\n");
+    DibPtr out = readBmpFile((dir_ / "wide.bmp").string());
+    ASSERT_TRUE(out);
+    EXPECT_EQ(dibWidth(*out), 1600);
+    EXPECT_EQ(dibHeight(*out), 30);
+
+    const Captured within =
+        runFed({"filter", "-d", "depth.bmp", "-o", "o.bmp", "-s", "1600x30"}, dir_);
+    EXPECT_EQ(within.status, 0);
+    EXPECT_EQ(within.err, "");
+}
+
+// Records are listed in file order, numbered as --filter and --palette
+// count them, their Shift-JIS names in UTF-8.
+TEST_F(RenderTool, ListShowsTheRecordsWithTheirNumbers) {
+    std::ofstream(dir_ / "vexolw.cfg", std::ios::app | std::ios::binary)
+        << "2,\x91\x53\x89\xE6\x96\xCA,-1,-1,\r\n"  // 全画面
+        << "4,\x93\xF8,2,0,1,2,3,4,5,6,\r\n";       // 虹
+    const struct {
+        const char* kind;
+        const char* out;
+    } cases[] = {
+        {"sizes", "0\tVGA\t640,480\n1\t全画面\t-1,-1\n"},
+        {"filters", "0\tsmooth\t0,0,1,2,4,2,1,10,1,20,50,1\n"},
+        {"palettes",
+         "0\tgrey\t2,14,0,0,0,255,255,255\n"
+         "1\trainbow\t4,20,255,0,0,0,255,0,0,0,255,255,0,255\n"
+         "2\t虹\t2,0,1,2,3,4,5,6\n"},
+    };
+    for (const auto& c : cases) {
+        const Captured run = runFed({"list", c.kind}, dir_);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+    }
+    fs::rename(dir_ / "vexolw.cfg", dir_ / "other.cfg");
+    EXPECT_EQ(runFed({"list", "--settings=other.cfg", "filters"}, dir_).out, cases[1].out);
 }
 
 }  // namespace
