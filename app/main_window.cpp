@@ -92,6 +92,7 @@ LRESULT onCreate(HWND window, const CREATESTRUCT* create) {
     app.pictureWindow = CreateWindow(kPictureWindowClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0,
                                      0, 0, 0, window, nullptr, app.instance, nullptr);
     app.mainMenu = GetMenu(window);
+    DragAcceptFiles(window, TRUE);
     testDisplay(window);
     setEditorStartValues();
     return 0;
@@ -264,6 +265,17 @@ LRESULT onCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, WM_COMMAND, wParam, lParam);
 }
 
+// A file dropped on the window opens as if chosen with the open command; of
+// several, the first. A path too long for the system to open is not cut
+// short into one that might name another file.
+void onDropFiles(HWND window, HDROP drop) {
+    char path[PATH_MAX];
+    if (DragQueryFile(drop, 0, nullptr, 0) < sizeof path &&
+        DragQueryFile(drop, 0, path, sizeof path))
+        openPictureFile(window, path);
+    DragFinish(drop);
+}
+
 void deletePalette(HPALETTE& palette) {
     if (palette) DeleteObject(palette);
     palette = nullptr;
@@ -295,6 +307,7 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_SIZE: onSize(LOWORD(lParam), HIWORD(lParam)); return 0;
         case WM_COMMAND: return onCommand(window, wParam, lParam);
         case WM_PAINT: onPaint(window); return 0;
+        case WM_DROPFILES: onDropFiles(window, reinterpret_cast<HDROP>(wParam)); return 0;
         case WM_LBUTTONDOWN:
             clickToolStrip(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), false);
             return 0;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/commdlg/choosers.h"
@@ -63,7 +64,8 @@ void click(HWND window, int x, int y, int button = 1);
 void doubleClick(HWND window, int x, int y);
 // The Alt key held, for pressKey (the program's MK_ flags have none).
 constexpr WPARAM altKey = MK_TEST_ALT;
-// A key press and release to whichever widget has the keyboard focus.
+// A key press and release to whichever widget has the keyboard focus (in
+// the window system's own chooser or message box while one is open).
 // modifiers: MK_SHIFT, MK_CONTROL, altKey.
 void pressKey(WORD virtualKey, WPARAM modifiers = 0);
 // Characters typed into the focused widget, as the keyboard would give them.
@@ -79,6 +81,12 @@ void chooseComboItem(HWND combo, int index);
 // A scroll bar action: SB_LINELEFT … SB_BOTTOM, or SB_THUMBTRACK to position
 // (the thumb dragged there and held), SB_THUMBPOSITION (dragged and released).
 void scroll(HWND scrollBar, int code, int position = 0);
+// A drag from another program dropped at a position of window: the formats
+// it offers, each a MIME type and its bytes (files are "text/uri-list" with a
+// file:// URL a line). True when the window took the drop; a drag it refuses
+// leaves it again.
+using DraggedData = std::vector<std::pair<std::string, std::string>>;
+bool dragAndDrop(HWND window, int x, int y, const DraggedData& data);
 // A menu item chosen with the mouse; false when it is greyed or unknown.
 bool chooseMenuItem(HWND window, UINT id);
 // The popup titles of a window's menu bar as shown, from the left; with
@@ -115,6 +123,10 @@ bool cursorVisibleOver(HWND window);
 // What the native widget shows for a control: its text and check state.
 std::string shownText(HWND control);
 bool shownChecked(HWND control);
+// The texts of the push buttons of the window system's own chooser or
+// message box open now (one that no responder answers), from the top left;
+// empty when none is open.
+std::vector<std::string> shownModalButtons();
 // The thumb position the native scroll bar shows.
 int shownScrollPosition(HWND scrollBar);
 // What the window system shows of a window: the pixels of its widget, border

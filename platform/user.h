@@ -72,6 +72,7 @@ constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+constexpr UINT WM_DROPFILES = 0x0233;  // wParam: the HDROP
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 constexpr UINT WM_PALETTECHANGED = 0x0311;
 constexpr UINT WM_USER = 0x0400;
@@ -272,6 +273,21 @@ HCURSOR SetCursor(HCURSOR cursor);
 // Counts up (TRUE) or down; the cursor shows while the count is 0 or more.
 // Returns the new count.
 int ShowCursor(BOOL show);
+
+// ---------------------------------------------------------------------------
+// Files dropped from other programs.
+
+// With accept, local files dragged from other programs onto window (or onto
+// its children) may be dropped there, as copies; each drop is posted to
+// window as WM_DROPFILES. Other data dragged over it is refused.
+void DragAcceptFiles(HWND window, BOOL accept);
+// With index 0xFFFFFFFF, the number of files dropped. Otherwise, without a
+// buffer, the length in bytes of file index's path; with one, the path
+// copied into it as GetWindowText copies, and the bytes copied. 0 for an
+// unknown drop or index.
+UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size);
+// Forgets the drop: its handle is unknown from now on.
+void DragFinish(HDROP drop);
 
 // ---------------------------------------------------------------------------
 // Menus and accelerators.

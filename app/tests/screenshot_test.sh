@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Starts the program on a virtual X display in its data/ folder, takes a
-# screenshot of the main window and checks the tool strip's 16 colour cells
-# in it, opens the version dialog from the Help menu by its keys, and ends
-# the program through ファイル → 終了.
+# Starts the program on a virtual X display in its data/ folder, checks the
+# window's class, takes a screenshot of the main window and checks the tool
+# strip's 16 colour cells in it, opens the version dialog from the Help menu
+# by its keys, and ends the program through ファイル → 終了.
 #   screenshot_test.sh PROGRAM DATA_DIR OUTPUT_DIR
 set -euo pipefail
 program=$1 data=$2 out=$3
 mkdir -p "$out"
 fail() { echo "screenshot test: $*" >&2; exit 1; }
 source "$(dirname "$0")/../../tests/support/xvfb.sh"
-need_tools Xvfb xdotool xwininfo /usr/bin/import /usr/bin/convert
+need_tools Xvfb xdotool xwininfo xprop /usr/bin/import /usr/bin/convert
 start_xvfb
 
 (cd "$data" && exec "$program") &
@@ -17,6 +17,10 @@ program_pid=$!
 program_pids+=("$program_pid")
 main=$(wait_for_window "Vexolt for Window") || fail "the main window did not appear"
 sleep 1  # let it paint
+
+# Docks match the window to the desktop entry (StartupWMClass) by its class.
+wm_class=$(xprop -id "$main" WM_CLASS)
+[ "$wm_class" = 'WM_CLASS(STRING) = "vexolw", "vexolw"' ] || fail "window class: $wm_class"
 
 # The window's own pixels; the strip is the band under the menu bar.
 /usr/bin/import -window "$main" "$out/main_window.png"

@@ -14,12 +14,15 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTranslator>
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
@@ -66,6 +69,26 @@ void ensureRuntimeDirectory() {
     if (lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
         (info.st_mode & 0777) == 0700)
         setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
+}
+
+// Docks and task bars find the desktop entry, and so the icon and the name,
+// by the window class (X11) or the application id (Wayland).
+void showIdentity() {
+    QApplication::setApplicationName(QStringLiteral("vexolw"));  // the class of WM_CLASS
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vexolt.Vexolw"));
+}
+
+// Qt's own windows (the file and colour choosers, the standard buttons) speak
+// the program's Japanese whatever the user's locale says. Without Qt's
+// translation files they stay in English.
+void speakJapanese() {
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    auto* translator = new QTranslator(application);
+    if (translator->load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 bool displayAvailable() {
@@ -147,9 +170,11 @@ bool start() {
     if (!displayAvailable()) return false;
     ensureRuntimeDirectory();
     static int argc = 1;
-    static char name[] = "vexolt";
+    static char name[] = "vexolw";  // the X11 instance name of WM_CLASS
     static char* argv[] = {name, nullptr};
     application = new QApplication(argc, argv);
+    showIdentity();
+    speakJapanese();
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font("IPAGothic");
     font.setPixelSize(12);
@@ -439,6 +464,14 @@ void setMouseGrab(HWND window, bool grab) {
         e->client->grabMouse();
     else
         e->client->releaseMouse();
+}
+
+void acceptFileDrops(HWND window, bool accept) {
+    Entry* e = find(window);
+    if (!e) return;
+    static auto* target = new FileDropTarget;  // lives as long as Qt, which is never torn down
+    e->frame->installEventFilter(target);      // once: installing it again only moves it first
+    e->frame->setAcceptDrops(accept);
 }
 
 RECT screenSize() {

@@ -76,6 +76,7 @@ struct NativeEvent {
         ComboSelected,   // value: the chosen position
         Scroll,          // code: an SB_ code; value: the thumb position
         FocusIn,         // the window (or control) got the keyboard focus
+        FilesDropped,    // files: the local files dropped on a window that takes them
     };
     Kind kind = Kind::MouseMove;
     HWND window = nullptr;
@@ -90,6 +91,7 @@ struct NativeEvent {
     bool alt = false;
     int virtualKey = 0;
     std::string text;
+    std::vector<std::string> files;
     UINT id = 0;
     int code = 0;
     int value = 0;
@@ -148,6 +150,9 @@ void setClassCursor(HWND window, const CursorResource* cursor);
 enum class CursorShape { Class, Wait, Hidden };
 void setOverrideCursor(CursorShape shape);
 void setMouseGrab(HWND window, bool grab);
+// Whether local files dragged from other programs may be dropped on the
+// window (as copies: the program that offers them never deletes them).
+void acceptFileDrops(HWND window, bool accept);
 
 RECT screenSize();
 std::vector<NativeEvent> takeEvents();

@@ -116,6 +116,14 @@ class StaticWidget : public QLabel {
     HWND window_;
 };
 
+// Takes local files dropped on the widgets it watches, as copies, and
+// reports them; anything else dragged over them is refused. One serves every
+// window that takes drops.
+class FileDropTarget : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 // A horizontal scroll bar whose keys step as the program expects: Left and
 // Up back (SB_LINEUP), Right and Down forward (SB_LINEDOWN). Qt's own bar
 // inverts its controls for the sake of vertical bars, which turns Left and

@@ -1,11 +1,15 @@
 // The widgets behind our windows and controls, and the events they report.
 #include "platform/qt/widgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 #include <algorithm>
 
 #include "platform/qt/native_state.h"
@@ -80,6 +84,24 @@ NativeEvent keyEvent(HWND window, const QKeyEvent* e, bool press) {
     ev.control = e->modifiers() & Qt::ControlModifier;
     ev.alt = e->modifiers() & Qt::AltModifier;
     return ev;
+}
+
+// The local files among what is dragged: other URLs and data are no files.
+std::vector<std::string> localFiles(const QMimeData* data) {
+    std::vector<std::string> files;
+    if (!data) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
+
+// Only a copy is taken: accepting a move would let the program that offers
+// the files delete them. Nothing is dropped behind a dialog or chooser that
+// waits for an answer.
+bool takesDrop(const QDropEvent* e, const QWidget* target) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return (!modal || modal == target->window()) && (e->possibleActions() & Qt::CopyAction) &&
+           !localFiles(e->mimeData()).empty();
 }
 
 }  // namespace
@@ -214,6 +236,25 @@ void StaticWidget::paintEvent(QPaintEvent* e) {
     QImage image(reinterpret_cast<const uchar*>(pixels.data), pixels.width, pixels.height,
                  pixels.width * 4, QImage::Format_RGB32);
     painter.drawImage(QPoint(0, 0), image);
+}
+
+bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {
+    QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    auto* drop = static_cast<QDropEvent*>(event);  // the base of the drag events
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || !takesDrop(drop, target)) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop) {
+        NativeEvent ev = eventOf(NativeEvent::Kind::FilesDropped, windowOf(target));
+        ev.files = localFiles(drop->mimeData());
+        pushEvent(ev);
+    }
+    return true;
 }
 
 void ScrollBarWidget::keyPressEvent(QKeyEvent* e) {

@@ -47,6 +47,9 @@ void chooseComboItem(HWND combo, int index) {
 void scroll(HWND scrollBar, int code, int position) {
     native::testing::scroll(scrollBar, code, position);
 }
+bool dragAndDrop(HWND window, int x, int y, const DraggedData& data) {
+    return native::testing::dragAndDrop(window, x, y, data);
+}
 bool chooseMenuItem(HWND window, UINT id) {
     return native::triggerMenuItem(window, id);
 }
@@ -56,6 +59,9 @@ std::vector<std::string> shownMenuTitles(HWND window, bool atRight) {
 }
 std::string shownText(HWND control) {
     return native::testing::shownText(control);
+}
+std::vector<std::string> shownModalButtons() {
+    return native::testing::shownModalButtons();
 }
 bool shownChecked(HWND control) {
     return native::testing::shownChecked(control);

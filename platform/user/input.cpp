@@ -124,6 +124,7 @@ void handleNativeEvent(const native::NativeEvent& e) {
         case K::CloseRequested: SendMessage(e.window, WM_CLOSE, 0, 0); break;
         case K::MenuCommand: PostMessage(e.window, WM_COMMAND, e.id, 0); break;
         case K::FocusIn: focus = e.window; break;
+        case K::FilesDropped: postDroppedFiles(e); break;
         default:
             if (Window* w = findWindow(e.window)) handleControlEvent(*w, e);
             break;

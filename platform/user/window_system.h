@@ -94,6 +94,9 @@ Window& addWindow(Window w, const native::WidgetSetup& setup);
 void setClientSize(Window& w, int width, int height);
 // Calls a window's procedure (the dialog procedure for dialogs).
 LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Copies at most size - 1 bytes of text and a NUL, never half a UTF-8
+// character; returns the bytes copied.
+int copyText(const std::string& text, char* buffer, int size);
 // Starts the window system; false without a display.
 bool ensureWindowSystem();
 // Forgets every window, class, timer and queued message.
@@ -132,6 +135,10 @@ void forgetInputState(HWND window);
 void resetInput();
 // Shows the class cursor of window over its widget.
 void applyClassCursor(const Window& w);
+
+// Dropped files (dropped_files.cpp): a drop waits as WM_DROPFILES.
+void postDroppedFiles(const native::NativeEvent& event);
+void resetDroppedFiles();
 
 // Painting (painting.cpp, surfaces.cpp).
 bool findPaintMessage(HWND filter, MSG* message);

@@ -167,6 +167,16 @@ bool ensureWindowSystem() {
     return true;
 }
 
+int copyText(const std::string& text, char* buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    std::size_t n = std::min(text.size(), std::size_t(size - 1));
+    // Never end inside a UTF-8 sequence.
+    while (n > 0 && n < text.size() && (BYTE(text[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return int(n);
+}
+
 void resetWindows() {
     endAllDialogs();
     for (HWND w : allWindows())
@@ -178,6 +188,7 @@ void resetWindows() {
     resetInput();
     resetMenus();
     resetCursors();
+    resetDroppedFiles();
 }
 
 }  // namespace user
@@ -349,15 +360,7 @@ BOOL SetWindowText(HWND window, const char* text) {
 
 int GetWindowText(HWND window, char* buffer, int size) {
     Window* w = findWindow(window);
-    if (!buffer || size <= 0) return 0;
-    buffer[0] = '\0';
-    if (!w) return 0;
-    std::size_t n = std::min(w->text.size(), std::size_t(size - 1));
-    // Never end inside a UTF-8 sequence.
-    while (n > 0 && n < w->text.size() && (BYTE(w->text[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(buffer, w->text.data(), n);
-    buffer[n] = '\0';
-    return int(n);
+    return copyText(w ? w->text : std::string(), buffer, size);
 }
 
 HWND GetParent(HWND window) {

@@ -1,19 +1,24 @@
 // Input for the test driver, given to Qt as the window system would give
 // it: mouse and keys enter through the top-level QWindow, so that routing,
 // double-click detection and our translation into messages all take part.
+// Drags from other programs arrive there as the window system's drag events.
 // Also the one wait of the driver: for a real display to show the windows.
 #include "platform/qt/testing/test_input.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
 #include "platform/qt/widgets.h"
 
@@ -68,8 +73,18 @@ Qt::Key qtKey(WORD vk) {
     }
 }
 
-// The widget of focus, the window that has the focus as the program knows it.
+// The window system's own modal window open now: a chooser or message box
+// of Qt's, none of our dialogs.
+QWidget* foreignModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    HWND within = windowOf(modal);  // a chooser sits in its owner's widget
+    return modal && topLevelWidget(within) != modal ? modal : nullptr;
+}
+
+// The widget of focus: while the window system's own modal window is open,
+// its focus; else the window that has the focus as the program knows it.
 QWidget* focusWidget(HWND focus) {
+    if (QWidget* modal = foreignModal()) return modal->focusWidget() ? modal->focusWidget() : modal;
     QWidget* w = clientWidget(focus);
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
         return combo->lineEdit();
@@ -148,6 +163,31 @@ void clickControl(HWND control) {
     QTest::mouseClick(w, Qt::LeftButton, {}, where);
 }
 
+bool dragAndDrop(HWND window, int x, int y,
+                 const std::vector<std::pair<std::string, std::string>>& data) {
+    Target t = targetOf(window, x, y);
+    if (!t.window) return false;
+    QMimeData offered;
+    for (const auto& [type, bytes] : data)
+        offered.setData(QString::fromStdString(type), QByteArray::fromStdString(bytes));
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(t.position, actions, &offered, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(t.window, &enter);
+    // The move starts out as the enter was answered, as the window system has it.
+    QDragMoveEvent move(t.position, actions, &offered, Qt::LeftButton, Qt::NoModifier);
+    move.setAccepted(enter.isAccepted() && enter.dropAction() != Qt::IgnoreAction);
+    if (move.isAccepted()) move.setDropAction(enter.dropAction());
+    QCoreApplication::sendEvent(t.window, &move);
+    if (!move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(t.window, &leave);
+        return false;
+    }
+    QDropEvent drop(t.position, actions, &offered, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(t.window, &drop);
+    return drop.isAccepted();
+}
+
 bool hasComboItem(HWND combo, int index) {
     auto* c = qobject_cast<QComboBox*>(clientWidget(combo));
     return c && index >= 0 && index < c->count();
@@ -216,6 +256,21 @@ std::string shownText(HWND control) {
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text().toStdString();
     if (w && w->isWindow()) return w->windowTitle().toStdString();
     return w ? w->property("text").toString().toStdString() : std::string();
+}
+
+std::vector<std::string> shownModalButtons() {
+    QWidget* modal = foreignModal();
+    if (!modal) return {};
+    QList<QPushButton*> buttons = modal->findChildren<QPushButton*>();
+    buttons.removeIf([](QPushButton* b) { return !b->isVisible(); });
+    auto place = [modal](QWidget* w) { return w->mapTo(modal, QPoint(0, 0)); };
+    std::sort(buttons.begin(), buttons.end(), [&place](QWidget* a, QWidget* b) {
+        QPoint pa = place(a), pb = place(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    std::vector<std::string> texts;
+    for (QPushButton* b : buttons) texts.push_back(b->text().toStdString());
+    return texts;
 }
 
 bool shownChecked(HWND control) {

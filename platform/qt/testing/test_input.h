@@ -1,12 +1,14 @@
 // The native side of the test driver's input (platform/testing): mouse,
 // keys, text and control actions given to Qt as the window system would give
 // them, and what the native widgets show. Positions are client coordinates
-// of window. Keys and text go to the widget of focus, the window that has
-// the focus as the program knows it (or, without one, to Qt's focus).
+// of window. Keys and text go to the widget of focus: while the window
+// system's own chooser or message box is open, its focus; else the window
+// that has the focus as the program knows it (or, without one, Qt's focus).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/seam_types.h"
@@ -25,6 +27,11 @@ void pressKey(HWND focus, WORD virtualKey, WPARAM modifiers);
 void typeText(HWND focus, const std::string& text);
 void commitInputMethodText(HWND focus, const std::string& text);
 void clickControl(HWND control);
+// A drag from another program that ends over the point: enter and move,
+// then the drop if the window accepted the drag, else the drag leaves.
+// data: MIME type and bytes of each format offered. True when dropped.
+bool dragAndDrop(HWND window, int x, int y,
+                 const std::vector<std::pair<std::string, std::string>>& data);
 // Whether index is an entry of the combo box's list.
 bool hasComboItem(HWND combo, int index);
 // Walks the combo box's closed list to that entry with the arrow keys.
@@ -33,6 +40,9 @@ void walkComboTo(HWND combo, int index);
 void scroll(HWND scrollBar, int code, int position);
 std::vector<std::string> shownMenuTitles(HWND window, bool atRight);
 std::string shownText(HWND control);
+// The texts of the push buttons of the window system's own modal window
+// open now (a chooser or message box, none of ours), from the top left.
+std::vector<std::string> shownModalButtons();
 bool shownChecked(HWND control);
 int shownScrollPosition(HWND scrollBar);
 // The title of the menu popup that is open, or "".

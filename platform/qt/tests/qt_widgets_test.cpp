@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "platform/gdi.h"
@@ -191,6 +192,28 @@ TEST_F(QtWidgetsTest, MessageBoxIsWideEnoughForItsCaption) {
                            box.findChild<QPushButton*>()->click();
                        }));
     EXPECT_GE(width, native::titleBarWidth(QString::fromStdString(caption)));
+}
+
+// Docks find the icon and the name through the desktop entry the program
+// ships, by its id.
+TEST_F(QtWidgetsTest, TheProgramIsKnownByItsDesktopEntry) {
+    const std::string id = QGuiApplication::desktopFileName().toStdString();
+    EXPECT_EQ(id, "org.vexolt.Vexolw");
+    EXPECT_TRUE(std::filesystem::exists(VEXOLT_SOURCE_DIR "/desktop/" + id + ".desktop"));
+    EXPECT_EQ(QCoreApplication::applicationName(), "vexolw");  // the class of WM_CLASS
+}
+
+// The colour chooser is Qt's own: its buttons come from Qt's translations.
+TEST_F(QtWidgetsTest, TheColourChoosersButtonsAreJapanese) {
+    std::vector<std::string> texts;
+    native::ColorChoice choice;
+    native::chooseColor(nullptr, choice, userActing([&texts](QDialog& d) {
+                            for (QPushButton* b : d.findChildren<QPushButton*>())
+                                texts.push_back(b->text().toStdString());
+                            clickButton(d, QDialogButtonBox::RejectRole);
+                        }));
+    EXPECT_EQ(texts, (std::vector<std::string>{"スクリーンの色を取得(&P)",
+                                               "カスタムカラーに追加(&A)", "OK", "キャンセル"}));
 }
 
 }  // namespace
