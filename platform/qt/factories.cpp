@@ -198,7 +198,7 @@ void createDialog(const WidgetSetup& setup, Entry& entry) {
     dialog->setWindowTitle(qs(setup.text));
     if (setup.fontPixelHeight > 0) {
         QFont font = dialog->font();
-        font.setPixelSize(std::max(8, setup.fontPixelHeight - 2));
+        font.setPixelSize(std::max(8, toLogical(setup.fontPixelHeight) - 2));
         dialog->setFont(font);
     }
     dialog->setWindowModality(Qt::ApplicationModal);

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -36,6 +37,7 @@ namespace native {
 
 // All state of the native side.
 PixelSource pixelSource;
+PixelScale pixelScale;
 namespace {
 // Qt is never torn down at exit: its own thread storage is gone by then.
 QApplication* application = nullptr;
@@ -121,7 +123,36 @@ QCursor cursorFrom(const CursorResource& c) {
     return QCursor(shape, mask, c.hotX, c.hotY);
 }
 
+// The scale of the primary screen, as it was at start: the program's
+// coordinates are one system for all its windows.
+PixelScale scaleOfScreen() {
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    PixelScale scale;
+    scale.devicePixels = std::max(1, int(std::floor(ratio + 1e-6)));
+    scale.perLogicalPixel = std::max(1.0, ratio / scale.devicePixels);
+    return scale;
+}
+
+RECT programRect(QPoint topLeft, QSize size) {
+    return {toProgram(topLeft.x()), toProgram(topLeft.y()), toProgram(topLeft.x() + size.width()),
+            toProgram(topLeft.y() + size.height())};
+}
+
+QRect logicalRect(const RECT& r) {
+    return QRect(QPoint(toLogical(r.left), toLogical(r.top)),
+                 QSize(std::max(0, toLogical(r.right) - toLogical(r.left)),
+                       std::max(0, toLogical(r.bottom) - toLogical(r.top))));
+}
+
 }  // namespace
+
+int toProgram(double logical) {
+    return int(std::lround(logical * pixelScale.perLogicalPixel));
+}
+
+int toLogical(int program) {
+    return int(std::lround(program / pixelScale.perLogicalPixel));
+}
 
 Entry* find(HWND window) {
     auto it = entries.find(window);
@@ -175,6 +206,7 @@ bool start() {
     application = new QApplication(argc, argv);
     showIdentity();
     speakJapanese();
+    pixelScale = scaleOfScreen();
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font("IPAGothic");
     font.setPixelSize(12);
@@ -224,16 +256,18 @@ void destroy(HWND window) {
 void setGeometry(HWND window, const RECT& r) {
     Entry* e = find(window);
     if (!e) return;
-    int w = std::max(0, int(r.right - r.left));
-    int h = std::max(0, int(r.bottom - r.top));
+    const QRect logical = logicalRect(r);
+    e->placed = r;
     if (e->kind == WidgetKind::Dialog) {
-        e->frame->move(r.left, r.top);
-        e->frame->setFixedSize(w, h);
+        e->frame->move(logical.topLeft());
+        e->frame->setFixedSize(logical.size());
     } else if (isTopLevelKind(e->kind)) {
-        e->frame->move(r.left, r.top);
-        e->frame->resize(w, h);
+        e->frame->move(logical.topLeft());
+        e->frame->resize(logical.size());
+    } else if (auto* child = dynamic_cast<ClientWidget*>(e->frame)) {
+        child->place(r);
     } else {
-        e->frame->setGeometry(r.left, r.top, w, h);
+        e->frame->setGeometry(logical);
     }
 }
 
@@ -241,25 +275,35 @@ RECT screenRect(HWND window) {
     Entry* e = find(window);
     if (!e) return {0, 0, 0, 0};
     QWidget* w = e->frame;
-    QPoint origin = w->isWindow() ? w->pos() : w->mapToGlobal(QPoint(0, 0));
-    return {origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()};
+    if (w->isWindow()) return programRect(w->pos(), w->size());
+    // A child keeps the size it was given, which Qt's pixels may not hold.
+    auto* c = dynamic_cast<ClientWidget*>(w);
+    const QPoint corner = w->mapToGlobal(QPoint(0, 0));
+    const POINT origin =
+        c ? c->windowOrigin() : POINT{toProgram(corner.x()), toProgram(corner.y())};
+    const RECT& r = e->placed;
+    return {origin.x, origin.y, origin.x + std::max(0, int(r.right - r.left)),
+            origin.y + std::max(0, int(r.bottom - r.top))};
 }
 
 POINT clientOrigin(HWND window) {
     Entry* e = find(window);
     if (!e) return {0, 0};
-    int border = 0;
-    if (auto* c = dynamic_cast<ClientWidget*>(e->client)) border = c->border();
     // Through the widget's own mapping: a top-level widget's pos() is that of
     // its frame, which window decorations put elsewhere than its contents.
-    QPoint origin = e->client->mapToGlobal(QPoint(border, border));
-    return {origin.x(), origin.y()};
+    if (auto* c = dynamic_cast<ClientWidget*>(e->client)) return c->clientOrigin();
+    QPoint origin = e->client->mapToGlobal(QPoint(0, 0));
+    return {toProgram(origin.x()), toProgram(origin.y())};
 }
 
 int menuBarHeight(HWND window) {
     Entry* e = find(window);
     auto* frame = e ? dynamic_cast<FrameWidget*>(e->frame) : nullptr;
-    return frame ? frame->menuHeight() : 0;
+    return frame ? toProgram(frame->menuHeight()) : 0;
+}
+
+int screenDotsPerInch() {
+    return int(std::lround(96 * pixelScale.perLogicalPixel));
 }
 
 void setVisible(HWND window, bool visible) {
@@ -477,7 +521,7 @@ void acceptFileDrops(HWND window, bool accept) {
 RECT screenSize() {
     if (!application) return {0, 0, 0, 0};
     QRect r = QGuiApplication::primaryScreen()->geometry();
-    return {0, 0, r.width(), r.height()};
+    return {0, 0, toProgram(r.width()), toProgram(r.height())};
 }
 
 std::vector<NativeEvent> takeEvents() {

@@ -3,6 +3,8 @@
 // window half has at most one native widget, created and driven from here;
 // what the user does to it comes back as NativeEvents, never as calls into
 // window procedures, so that no program code runs inside Qt's event handling.
+// Positions and sizes are in the program's pixels, whole squares of device
+// pixels (native_state.h says how they relate to Qt's).
 #pragma once
 
 #include <cstdint>
@@ -123,6 +125,9 @@ RECT screenRect(HWND window);
 POINT clientOrigin(HWND window);
 // Height of the menu bar of a top-level window (0 without a menu).
 int menuBarHeight(HWND window);
+// How many of the program's pixels make an inch on the screen (96 at a
+// scale of 1), so that dialogs grow with the screen's scale as Qt's do.
+int screenDotsPerInch();
 void setVisible(HWND window, bool visible);
 // Shows a popup over the whole screen, its border outside it.
 void showFullScreen(HWND window);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/qt/native.h"
@@ -22,12 +23,27 @@ struct Entry {
     QWidget* client = nullptr;  // where the client area is shown
     QMenuBar* menuBar = nullptr;
     std::map<UINT, QAction*> actions;
-    int scrollPosition = 0;  // the position the program set; the thumb returns to it
+    int scrollPosition = 0;   // the position the program set; the thumb returns to it
+    RECT placed{0, 0, 0, 0};  // children: the rectangle the program gave, exactly
 };
 
 // Null for a window without widgets.
 Entry* find(HWND window);
 extern PixelSource pixelSource;
+
+// The program counts in pixels of its own: each is a square of a whole
+// number of device pixels, the most that fit in one of Qt's pixels (1 at a
+// screen scale of 1.5, 2 at 2 and at 2.5). A bitmap shown pixel for pixel
+// then reaches the screen in equal squares, where Qt's fractional pixels
+// would make uneven runs. Every position and size that crosses native.h is
+// in program pixels; the native side converts to Qt's at its edge.
+struct PixelScale {
+    int devicePixels = 1;          // device pixels per program pixel, each way
+    double perLogicalPixel = 1.0;  // program pixels per Qt pixel, at least 1
+};
+extern PixelScale pixelScale;
+int toProgram(double logical);
+int toLogical(int program);
 
 QString qs(const std::string& s);
 // An event of a kind about a window; the other fields are filled by the caller.
@@ -50,6 +66,16 @@ class ClientWidget : public QWidget {
     int border() const { return border_; }
     // A window over the whole screen has its border outside the screen.
     void dropBorder() { border_ = 0; }
+    // A child window: its rectangle in the parent's client coordinates.
+    // The widget covers it in whole Qt pixels, the window keeps its size in
+    // program pixels exactly.
+    void place(const RECT& rect);
+    // The corners of the window and of its client area on the screen, in
+    // program pixels.
+    POINT windowOrigin() const { return screenPoint(corner_); }
+    POINT clientOrigin() const { return screenPoint(clientCorner()); }
+    // A point of the client area in the widget's coordinates.
+    QPointF widgetPoint(POINT client) const;
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -66,8 +92,19 @@ class ClientWidget : public QWidget {
     bool focusNextPrevChild(bool) override { return false; }
 
   private:
+    // The window's size in program pixels, border included.
+    QSize windowSize() const;
+    // The client area's corner in the widget's coordinates.
+    QPointF clientCorner() const;
+    // The client point under a point of the widget.
+    QPoint clientPoint(QPointF widgetPoint) const;
+    POINT screenPoint(QPointF widgetPoint) const;
+    NativeEvent mouseEvent(NativeEvent::Kind kind, const QMouseEvent* e) const;
+
     HWND window_;
     int border_;
+    QPointF corner_;  // the window rectangle's corner in the widget's coordinates
+    std::optional<QSize> placedSize_;
 };
 
 // A top-level window: the menu bar above the client area.

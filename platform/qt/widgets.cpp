@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/qt/native_state.h"
 
@@ -65,15 +66,6 @@ int buttonNumber(Qt::MouseButton button) {
     }
 }
 
-NativeEvent mouseEvent(HWND window, NativeEvent::Kind kind, const QMouseEvent* e) {
-    NativeEvent ev = eventOf(kind, window);
-    QPoint global = e->globalPosition().toPoint();
-    ev.screen = {global.x(), global.y()};
-    ev.button = buttonNumber(e->button());
-    ev.buttons = mouseButtonsOf(e->buttons(), e->modifiers());
-    return ev;
-}
-
 NativeEvent keyEvent(HWND window, const QKeyEvent* e, bool press) {
     NativeEvent ev = eventOf(NativeEvent::Kind::Key, window);
     ev.press = press;
@@ -104,6 +96,32 @@ bool takesDrop(const QDropEvent* e, const QWidget* target) {
            !localFiles(e->mimeData()).empty();
 }
 
+// From here on the painter counts in program pixels from corner (in the
+// widget's coordinates): each is a square of whole device pixels, the first
+// begins on a device pixel.
+void paintInProgramPixels(QPainter& painter, QPointF corner) {
+    const QTransform device = painter.deviceTransform();
+    const QPointF start = device.map(corner);
+    const qreal size = pixelScale.devicePixels;
+    const QTransform wanted(size, 0, 0, size, std::round(start.x()), std::round(start.y()));
+    painter.setWorldTransform(wanted * device.inverted());
+}
+
+void drawPixels(QPainter& painter, const Pixels& pixels, QPoint at) {
+    QImage image(reinterpret_cast<const uchar*>(pixels.data), pixels.width, pixels.height,
+                 pixels.width * 4, QImage::Format_RGB32);
+    painter.drawImage(at, image);
+}
+
+// A one-pixel black line inside the edge of a box of size at the origin.
+void drawFrame(QPainter& painter, QSize size) {
+    const int w = size.width(), h = size.height();
+    painter.fillRect(0, 0, w, 1, Qt::black);
+    painter.fillRect(0, h - 1, w, 1, Qt::black);
+    painter.fillRect(0, 0, 1, h, Qt::black);
+    painter.fillRect(w - 1, 0, 1, h, Qt::black);
+}
+
 }  // namespace
 
 NativeEvent eventOf(NativeEvent::Kind kind, HWND window) {
@@ -120,41 +138,83 @@ ClientWidget::ClientWidget(HWND window, bool border, QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
+void ClientWidget::place(const RECT& r) {
+    // The rectangle counts from the parent widget's corner, as a child
+    // widget's position does, not from inside the parent's border.
+    auto* parent = dynamic_cast<const ClientWidget*>(parentWidget());
+    const QPointF parentCorner = parent ? parent->corner_ : QPointF();
+    const double scale = pixelScale.perLogicalPixel;
+    const QPointF from = parentCorner + QPointF(r.left, r.top) / scale;
+    const QPointF to = parentCorner + QPointF(r.right, r.bottom) / scale;
+    const QPoint first(int(std::floor(from.x())), int(std::floor(from.y())));
+    const QPoint beyond(int(std::ceil(to.x())), int(std::ceil(to.y())));
+    corner_ = from - QPointF(first);
+    placedSize_ = QSize(std::max(0, int(r.right - r.left)), std::max(0, int(r.bottom - r.top)));
+    setGeometry(QRect(
+        first, QSize(std::max(0, beyond.x() - first.x()), std::max(0, beyond.y() - first.y()))));
+}
+
+QSize ClientWidget::windowSize() const {
+    return placedSize_ ? *placedSize_ : QSize(toProgram(width()), toProgram(height()));
+}
+
+QPointF ClientWidget::clientCorner() const {
+    return corner_ + QPointF(border_, border_) / pixelScale.perLogicalPixel;
+}
+
+POINT ClientWidget::screenPoint(QPointF widgetPoint) const {
+    const QPointF p = mapToGlobal(widgetPoint) * pixelScale.perLogicalPixel;
+    return {LONG(std::lround(p.x())), LONG(std::lround(p.y()))};
+}
+
+QPointF ClientWidget::widgetPoint(POINT client) const {
+    return clientCorner() + QPointF(client.x, client.y) / pixelScale.perLogicalPixel;
+}
+
+QPoint ClientWidget::clientPoint(QPointF widgetPoint) const {
+    const QPointF p = (widgetPoint - clientCorner()) * pixelScale.perLogicalPixel;
+    return {int(std::floor(p.x())), int(std::floor(p.y()))};
+}
+
 void ClientWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    Pixels pixels = pixelSource ? pixelSource(window_) : Pixels{};
-    QRect inner = rect().adjusted(border_, border_, -border_, -border_);
-    painter.fillRect(inner, Qt::white);
-    if (pixels.data) {
-        QImage image(reinterpret_cast<const uchar*>(pixels.data), pixels.width, pixels.height,
-                     pixels.width * 4, QImage::Format_RGB32);
-        painter.drawImage(QPoint(border_, border_), image);
-    }
-    if (border_) {
-        painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    // What the window leaves of the widget's whole Qt pixels stays white.
+    painter.fillRect(rect(), Qt::white);
+    paintInProgramPixels(painter, corner_);
+    const Pixels pixels = pixelSource ? pixelSource(window_) : Pixels{};
+    if (pixels.data) drawPixels(painter, pixels, QPoint(border_, border_));
+    if (border_) drawFrame(painter, windowSize());
+}
+
+NativeEvent ClientWidget::mouseEvent(NativeEvent::Kind kind, const QMouseEvent* e) const {
+    NativeEvent ev = eventOf(kind, window_);
+    const POINT origin = clientOrigin();
+    const QPoint at = clientPoint(e->position());
+    ev.screen = {origin.x + at.x(), origin.y + at.y()};
+    ev.button = buttonNumber(e->button());
+    ev.buttons = mouseButtonsOf(e->buttons(), e->modifiers());
+    return ev;
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent* e) {
-    NativeEvent ev = mouseEvent(window_, NativeEvent::Kind::MouseButton, e);
+    NativeEvent ev = mouseEvent(NativeEvent::Kind::MouseButton, e);
     ev.press = true;
     pushEvent(ev);
 }
 
 void ClientWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-    NativeEvent ev = mouseEvent(window_, NativeEvent::Kind::MouseButton, e);
+    NativeEvent ev = mouseEvent(NativeEvent::Kind::MouseButton, e);
     ev.press = true;
     ev.doubleClick = true;
     pushEvent(ev);
 }
 
 void ClientWidget::mouseReleaseEvent(QMouseEvent* e) {
-    pushEvent(mouseEvent(window_, NativeEvent::Kind::MouseButton, e));
+    pushEvent(mouseEvent(NativeEvent::Kind::MouseButton, e));
 }
 
 void ClientWidget::mouseMoveEvent(QMouseEvent* e) {
-    pushEvent(mouseEvent(window_, NativeEvent::Kind::MouseMove, e));
+    pushEvent(mouseEvent(NativeEvent::Kind::MouseMove, e));
 }
 
 void ClientWidget::keyPressEvent(QKeyEvent* e) {
@@ -171,14 +231,24 @@ void ClientWidget::focusInEvent(QFocusEvent*) {
 
 void ClientWidget::resizeEvent(QResizeEvent*) {
     NativeEvent ev = eventOf(NativeEvent::Kind::Resized, window_);
-    ev.width = std::max(0, width() - 2 * border_);
-    ev.height = std::max(0, height() - 2 * border_);
+    const QSize size = windowSize();
+    ev.width = std::max(0, size.width() - 2 * border_);
+    ev.height = std::max(0, size.height() - 2 * border_);
     pushEvent(ev);
 }
 
 void ClientWidget::closeEvent(QCloseEvent* e) {
     e->ignore();
     pushEvent(eventOf(NativeEvent::Kind::CloseRequested, window_));
+}
+
+QPointF topLevelPoint(HWND window, POINT client) {
+    QWidget* w = clientWidget(window);
+    if (!w) return {};
+    auto* c = dynamic_cast<const ClientWidget*>(w);
+    const QPointF at =
+        c ? c->widgetPoint(client) : QPointF(toLogical(client.x), toLogical(client.y));
+    return w->mapTo(w->window(), at);
 }
 
 void FrameWidget::setParts(QMenuBar* menuBar, QWidget* client) {
@@ -233,9 +303,8 @@ void StaticWidget::paintEvent(QPaintEvent* e) {
     Pixels pixels = pixelSource ? pixelSource(window_) : Pixels{};
     if (!pixels.data) return QLabel::paintEvent(e);
     QPainter painter(this);
-    QImage image(reinterpret_cast<const uchar*>(pixels.data), pixels.width, pixels.height,
-                 pixels.width * 4, QImage::Format_RGB32);
-    painter.drawImage(QPoint(0, 0), image);
+    paintInProgramPixels(painter, QPointF());
+    drawPixels(painter, pixels, QPoint());
 }
 
 bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {

@@ -17,6 +17,8 @@ QWidget* topLevelWidget(HWND window);
 // Our window whose client widget is widget or holds it; null if none.
 HWND windowOf(const QWidget* widget);
 void pushEvent(NativeEvent event);
+// Where a point of the window's client area lies in its top-level widget.
+QPointF topLevelPoint(HWND window, POINT client);
 // The menu bar of a top-level window, or null.
 QWidget* menuBarOf(HWND window);
 // The item of a window's menu bar with the id, or null.

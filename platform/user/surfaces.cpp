@@ -73,9 +73,9 @@ void tellDisplaySize(int width, int height) {
 }
 
 DialogUnits dialogUnitsOf(int pointSize, const std::string& face) {
-    // The font as the screen (96 pixels per inch) shows it; without a face
-    // to measure, 12 points are 8 by 16 pixels.
-    int height = std::max(1, pointSize * 96 / 72);
+    // The font as the screen shows it (96 pixels per inch at a scale of 1);
+    // without a face to measure, 12 points are 8 by 16 pixels.
+    int height = std::max(1, pointSize * native::screenDotsPerInch() / 72);
     DialogUnits units{std::max(1, height / 2), height};
     LOGFONT description{};
     description.lfHeight = std::int16_t(-height);

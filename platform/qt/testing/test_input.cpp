@@ -33,9 +33,7 @@ struct Target {
 Target targetOf(HWND window, int x, int y) {
     QWidget* top = topLevelWidget(window);
     if (!top || !top->windowHandle()) return {};
-    POINT origin = clientOrigin(window);
-    QPoint global(origin.x + x, origin.y + y);
-    return {top->windowHandle(), top->mapFromGlobal(global)};
+    return {top->windowHandle(), topLevelPoint(window, {x, y}).toPoint()};
 }
 
 Qt::MouseButton qtButton(int button) {
