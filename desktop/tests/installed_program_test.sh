@@ -46,6 +46,14 @@ make_stereogram_in "$home" "$home" "$home/.config/vexolw/vexolw.cfg"
 cmp -s <(tail -n +2 "$home/.config/vexolw/vexolw.cfg") <(tail -n +2 "$prefix/share/vexolw/vexolw.cfg") ||
     fail "the user's settings file is not the installed one"
 
+# vexolw-render takes its default settings file by the same rule.
+home=$scratch/render-home
+mkdir -p "$home"
+sizes=$(cd "$home" && HOME=$home XDG_CONFIG_HOME= "$prefix/bin/vexolw-render" list sizes) ||
+    fail "vexolw-render list sizes failed in an empty home"
+[ -n "$sizes" ] && [ -s "$home/.config/vexolw/vexolw.cfg" ] ||
+    fail "vexolw-render did not take the installed settings into the user's folder"
+
 portable=$scratch/portable home=$scratch/other-home
 cp -r "$prefix/share/vexolw" "$portable"
 mkdir -p "$home"
