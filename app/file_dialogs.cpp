@@ -4,13 +4,15 @@
 // last path chosen and the default extension of the last save).
 #include "app/file_dialogs.h"
 
+#include "images/image_file.h"
 #include "platform/commdlg.h"
 #include "program/app_state.h"
 
 namespace {
 
 constexpr char kOpenFilter[] =
-    "Meta Files (*.WMF)\0*.wmf\0Bitmap Files (*.BMP)\0*.bmp\0All Files (*.*)\0*.*\0";
+    "Meta Files (*.WMF)\0*.wmf\0Bitmap Files (*.BMP)\0*.bmp\0"
+    "画像ファイル (*.png;*.jpg;*.pgm;…)\0" IMAGE_FILE_PATTERNS "\0All Files (*.*)\0*.*\0";
 constexpr char kBmpFilter[] = "Bitmap Files (*.BMP)\0*.bmp\0All Files (*.*)\0*.*\0";
 constexpr char kWmfFilter[] = "Meta Files (*.WMF)\0*.wmf\0All Files (*.*)\0*.*\0";
 

@@ -11,19 +11,21 @@
 cmake_minimum_required(VERSION 3.25)
 
 # The program from the top down: the main window over the features (the
-# picture also uses the other two), the shared state under them, then the
-# engine, the settings file and the resources; the platform below all, from
-# the test driver and the choosers down to the Qt side, drawing and files.
+# picture also uses the other two), the shared state under them, the readers
+# of common image formats, then the engine, the settings file and the
+# resources; the platform below all, from the test driver and the choosers
+# down to the Qt side, drawing and files.
 #
 # Layer                May include, besides itself
 set(layers
-  "app                 picture settings/dialogs animation program engine settings resources platform/commdlg platform/user platform/encoding platform/gdi platform/kernel platform"
-  "tools               engine settings platform/encoding platform/gdi platform/kernel platform"
-  "picture             settings/dialogs animation program engine settings resources platform/commdlg platform/user platform/encoding platform/gdi platform/kernel platform"
-  "settings/dialogs    program engine settings resources platform/commdlg platform/user platform/encoding platform/gdi platform/kernel platform"
+  "app                 picture settings/dialogs animation program images engine settings resources platform/commdlg platform/user platform/encoding platform/gdi platform/kernel platform"
+  "tools               images engine settings platform/encoding platform/gdi platform/kernel platform"
+  "picture             settings/dialogs animation program images engine settings resources platform/commdlg platform/user platform/encoding platform/gdi platform/kernel platform"
+  "settings/dialogs    program images engine settings resources platform/commdlg platform/user platform/encoding platform/gdi platform/kernel platform"
   "animation           program engine settings resources platform/commdlg platform/user platform/encoding platform/gdi platform/kernel platform"
   "program             engine settings resources platform/commdlg platform/user platform/encoding platform/gdi platform/kernel platform"
   "settings            engine platform/encoding platform/gdi platform/kernel platform"
+  "images              engine platform/encoding platform/gdi platform/kernel platform"
   "engine              platform/encoding platform/gdi platform/kernel platform"
   "resources           platform/user platform"
   "platform/testing    platform/commdlg platform/user platform/qt/testing platform/qt platform/encoding platform/gdi platform/kernel platform"

@@ -5,6 +5,8 @@ refused cleanly by its reader (tests/limits_test.cpp feeds every file there
 to it), and in tests/bad/slow/ valid metafiles that must play fully and
 quickly."""
 import struct
+import subprocess
+import zlib
 from pathlib import Path
 
 BAD = Path(__file__).resolve().parent.parent / "tests" / "bad"
@@ -27,6 +29,69 @@ def bmp(width_field, height_field, bits, compression, rows):
 (BAD / "width-past-16-bits.bmp").write_bytes(bmp(0x10005, 2, 8, 0, bytes(16)))
 # A height of -65531 whose low 16 bits read 5.
 (BAD / "height-past-16-bits.bmp").write_bytes(bmp(5, 0xFFFF0005, 8, 0, bytes(40)))
+
+
+
+# --- pictures for the image readers (tests/limits_test.cpp: readImageFile) ---------
+# One damaged file per check a reader makes, each named "image-" and after
+# the fault.
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png_grey(width, height):
+    rows = b"".join(b"\0" + bytes((x * 16) % 256 for x in range(width)) for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" +
+            png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)) +
+            png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
+
+
+png = png_grey(16, 16)
+# The file ends inside the compressed rows.
+(BAD / "image-png-cut-in-data.png").write_bytes(png[:len(png) - 30])
+# The header chunk's checksum does not match it.
+(BAD / "image-png-header-checksum.png").write_bytes(png[:29] + bytes([png[29] ^ 1]) + png[30:])
+
+# A text chunk that claims 628 MB in a file of a few bytes: the library
+# made room for it before reading (found by fuzz_png_image).
+(BAD / "image-png-chunk-past-end.png").write_bytes(
+    png[:33] + struct.pack(">I", 0x25744525) + b"tEXtext")
+
+# A JPEG cut in the middle of its scan: the library would fill the rest grey.
+jpeg = subprocess.run(["/usr/bin/convert", "-size", "32x32", "gradient:", "jpg:-"],
+                      check=True, capture_output=True).stdout
+(BAD / "image-jpeg-cut-short.jpg").write_bytes(jpeg[:len(jpeg) // 2])
+
+# A raw PGM one byte short of its pixels.
+(BAD / "image-pgm-short-of-pixels.pgm").write_bytes(b"P5\n4 4\n255\n" + bytes(15))
+# A plain PGM with a sample above its maximum value.
+(BAD / "image-pgm-sample-above-maximum.pgm").write_bytes(b"P2\n2 1\n100\n50 101\n")
+# A plain PGM of 12.5 million pixels in a few bytes: room was made for
+# them before a sample was read (found by fuzz_netpbm_image).
+(BAD / "image-pgm-plain-short-of-pixels.pgm").write_bytes(b"P2\n5002\n\n2501\n3 1 2\n")
+# A PAM header that never ends.
+(BAD / "image-pam-no-endhdr.pam").write_bytes(b"P7\nWIDTH 2\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\n")
+
+# A run of 9 pixels in a row of 8.
+(BAD / "image-bmp-rle8-run-past-row.bmp").write_bytes(bmp(8, 2, 8, 1, bytes([9, 1, 0, 1])))
+# Coded rows without the end-of-picture mark.
+(BAD / "image-bmp-rle4-no-end.bmp").write_bytes(bmp(8, 2, 4, 2, bytes([8, 0x12, 0, 0])))
+
+
+def bmp_with_table(bits, entries, rows, masks=b""):
+    header = struct.pack("<IiiHHIIiiII", 40, 4, 1, 1, bits, 3 if masks else 0, len(rows), 0, 0,
+                         entries, 0)
+    table = b"".join(struct.pack("<BBBB", i, i, i, 0) for i in range(entries))
+    offset = 14 + 40 + len(masks) + len(table)
+    return struct.pack("<2sIHHI", b"BM", offset + len(rows), 0, 0, offset) + header + masks + table + rows
+
+
+# A 1-bit picture whose table has one entry, and a pixel of index 1.
+(BAD / "image-bmp-index-past-table.bmp").write_bytes(bmp_with_table(1, 1, bytes([0x10, 0, 0, 0])))
+# A 32-bit picture whose red mask is two runs of bits.
+(BAD / "image-bmp-mask-not-one-run.bmp").write_bytes(
+    bmp_with_table(32, 0, bytes(16), struct.pack("<III", 0xF0F000, 0xFF00, 0xFF)))
 
 
 # --- metafiles that are valid but were slow to play --------------------------------

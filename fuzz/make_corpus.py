@@ -6,6 +6,7 @@ again when a fixture changes; the seeds are kept small so that the fuzzers
 stay fast."""
 import shutil
 import struct
+import subprocess
 from pathlib import Path
 
 TOP = Path(__file__).resolve().parent.parent
@@ -155,8 +156,42 @@ def texture_seeds():
         (folder / f"{name}-{label}-texture.bin").write_bytes(common + texture)
 
 
+# ImageMagick output types and the image target each seeds, made from a
+# 24 x 16 grey version of a sample picture.
+IMAGE_SEEDS = {
+    "png_image": ["png8:grey8.png", "png48:colour16.png", "png32:alpha.png", "png8:indexed.png"],
+    "jpeg_image": ["jpg:grey.jpg", "jpg:colour.jpg"],
+    "netpbm_image": ["pgm:grey.pgm", "ppm:colour.ppm", "pam:alpha.pam"],
+    "bmp_image": ["bmp3:colour24.bmp", "bmp:colour32.bmp"],
+}
+
+
+def image_seeds():
+    sample = TOP / "data" / "samples" / "domes.bmp"
+    for target, outputs in IMAGE_SEEDS.items():
+        folder = fresh(target)
+        for output in outputs:
+            kind, name = output.split(":")
+            extra = ["-depth", "16"] if "16" in name else []
+            if "alpha" in name:
+                extra += ["-alpha", "set", "-channel", "A", "-evaluate", "set", "50%", "+channel"]
+            if name.startswith("grey"):
+                extra += ["-colorspace", "Gray"]
+            subprocess.run(["/usr/bin/convert", str(sample), "-resize", "24x16!"] + extra +
+                           [f"{kind}:{folder / name}"], check=True)
+    # Run-length coded and top-down BMP files, which ImageMagick makes only
+    # for some pictures: the fixtures of the test files stand in.
+    for bad in sorted(BAD.glob("*.bmp")):
+        shutil.copy(bad, CORPUS / "bmp_image" / bad.name)
+    for bad in sorted(BAD.glob("image-*")):
+        target = {".png": "png_image", ".jpg": "jpeg_image", ".pgm": "netpbm_image",
+                  ".ppm": "netpbm_image", ".pam": "netpbm_image", ".bmp": "bmp_image"}[bad.suffix]
+        shutil.copy(bad, CORPUS / target / bad.name)
+
+
 bmp_seeds()
 wmf_seeds()
 settings_seeds()
 filter_seeds()
 texture_seeds()
+image_seeds()

@@ -12,6 +12,8 @@
 #include "engine/file_messages.h"
 #include "engine/replacement_file.h"
 #include "engine/stdio_file.h"
+#include "images/depth_image.h"
+#include "images/image_file.h"
 #include "picture/depth_picture.h"
 #include "platform/gdi.h"
 #include "platform/gdi/wmf_file.h"
@@ -203,12 +205,29 @@ std::array<std::uint8_t, gdi::kPlaceableHeaderBytes> placeableHeader() {
     return header;
 }
 
+// A picture of another format (or a BMP of another kind than the reader
+// takes) as a 16-colour depth picture made from its brightness, opened as a
+// BMP is; nothing when it is no such picture, and then the metafile path
+// says so. True when the path was taken.
+bool openImagePicture(HWND window) {
+    if (imageKindOfFile(fileName()) == ImageKind::None) return false;
+    const std::optional<Image> image = readImageFile(fileName(), nullptr);
+    if (!image) return false;
+    app.depthDib = depthPictureFromImage(*image, {});
+    if (app.depthDib) {
+        openBmpPicture(window);
+    } else {
+        MessageBox(window, kNoMemory, kMemoryCaption, MB_OK | MB_ICONEXCLAMATION);
+    }
+    return true;
+}
+
 void openPicture(HWND window) {
     clearLastShapeData();
     app.depthDib = readBmpFile(fileName());
     if (app.depthDib) {
         openBmpPicture(window);
-    } else {
+    } else if (!openImagePicture(window)) {
         openWmfPicture(window);
     }
 }

@@ -1,5 +1,7 @@
-// Picture files: the depth picture opened from a BMP file or a Windows
-// metafile (placeable or plain), saved as a placeable metafile or as a BMP
+// Picture files: the depth picture opened from a BMP file, a Windows
+// metafile (placeable or plain) or a picture in another common format (PNG,
+// JPEG, PGM, PPM, PAM, BMP of other kinds, made a 16-colour depth picture by
+// brightness, bright near), saved as a placeable metafile or as a BMP
 // file (the stereogram instead in the stereogram view). The commands work on
 // the path in app.fileName and report every failure in a message box owned
 // by the picture window; a save that fails keeps the old file.

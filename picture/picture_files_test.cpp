@@ -3,6 +3,7 @@
 // the failure messages.
 #include "picture/picture_files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include "app/tests/program_fixture.h"
 #include "engine/bmp_file.h"
 #include "engine/depth_rendering.h"
+#include "images/image_file.h"
+#include "images/image_fixtures.h"
 #include "picture/depth_picture.h"
 #include "picture/drawing_test_fixture.h"
 #include "picture/picture_test_support.h"
@@ -160,7 +163,7 @@ TEST_F(PictureFilesTest, WmfSavedAndOpenedAgainGivesTheSamePictureWithTheLastSha
         ASSERT_EQ(chooserCalls.size(), 2u);
         EXPECT_FALSE(chooserCalls[1].save);
         EXPECT_EQ(chooserCalls[1].title, "ＷＭＦ／ＢＭＰ形式のファイルを開く");
-        EXPECT_EQ(chooserCalls[1].filters.size(), 3u);
+        EXPECT_EQ(chooserCalls[1].filters.size(), 4u);
         EXPECT_EQ(renderedPicture(), before);
         EXPECT_EQ(app.lastVertexCount, 0);
         SendMessage(app.pictureWindow, WM_COMMAND, PicUndo, 0);  // nothing left to undo
@@ -246,15 +249,77 @@ TEST_F(PictureFilesTest, PlainAndPlaceableMetafilesOfType1OpenOthersAreRefused) 
     }});
 }
 
-TEST_F(PictureFilesTest, BmpsOfOtherDepthsThan4And8AreRefused) {
+// Refused once, BMP files of other depths now open through the image
+// readers: black pixels are far, level 0, wherever the picture had levels.
+TEST_F(PictureFilesTest, BmpsOfOtherDepthsThan4And8OpenByTheirBrightness) {
     run({[&] {
         for (int bits : {1, 24}) {
             SCOPED_TRACE(bits);
+            drawSamplePicture();
             writeFile(dir / "deep.bmp", bmpFile(20, 10, bits));
             pt::clearRecordedMessageBoxes();
             fileCommand(CmdOpenPicture, dir / "deep.bmp");
-            expectOneBox(kWrongFormat, dir / "deep.bmp");
+            EXPECT_TRUE(boxes().empty());
+            RECT client;
+            GetClientRect(app.pictureWindow, &client);
+            EXPECT_EQ(client.right, 20);
+            EXPECT_EQ(client.bottom, 10);
+            const DibPtr depth = renderDepthBitmap(20, 10, [](HDC dc) {
+                replayPicture(dc);
+                return true;
+            });
+            ASSERT_TRUE(depth);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 20; ++x) ASSERT_EQ(levelAt(*depth, x, y), 0) << x << "," << y;
         }
+    }});
+}
+
+// A grey PNG of 16 bands, band k in the grey in the middle of level k: the
+// opened picture has the band's level in each, bright near, in the 16
+// colours, at the file's size, with no message.
+TEST_F(PictureFilesTest, AGreyPngOpensAsTheDepthPictureOfItsBrightness) {
+    using namespace image_fixtures;
+    const Samples bands = makeSamples(160, 20, 1, [](int x, int, int) { return x / 10 * 16 + 8; });
+    writeFile(dir / "depth.png", pngFile(bands, PNG_COLOR_TYPE_GRAY, 8));
+    run({[&] {
+        drawSamplePicture();
+        pt::clearRecordedMessageBoxes();
+        fileCommand(CmdOpenPicture, dir / "depth.png");
+        EXPECT_TRUE(boxes().empty());
+        ASSERT_FALSE(chooserCalls.empty());
+        const auto& filters = chooserCalls.back().filters;
+        EXPECT_NE(std::find(filters.begin(), filters.end(),
+                            std::pair<std::string, std::string>{
+                                "画像ファイル (*.png;*.jpg;*.pgm;…)", IMAGE_FILE_PATTERNS}),
+                  filters.end());
+        RECT client;
+        GetClientRect(app.pictureWindow, &client);
+        EXPECT_EQ(client.right, 160);
+        EXPECT_EQ(client.bottom, 20);
+        EXPECT_EQ(app.colorCount, 16);
+        EXPECT_EQ(app.depthDib, nullptr);
+        const DibPtr depth = renderDepthBitmap(160, 20, [](HDC dc) {
+            replayPicture(dc);
+            return true;
+        });
+        ASSERT_TRUE(depth);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 160; ++x) ASSERT_EQ(levelAt(*depth, x, y), x / 10) << x << "," << y;
+    }});
+}
+
+// A damaged picture is refused as a file of the wrong format, and the
+// picture that was there stays.
+TEST_F(PictureFilesTest, ADamagedPngIsRefusedAndThePictureStays) {
+    run({[&] {
+        drawSamplePicture();
+        const Bytes before = renderedPicture();
+        const fs::path bad = fs::path(VEXOLT_SOURCE_DIR) / "tests/bad/image-png-cut-in-data.png";
+        pt::clearRecordedMessageBoxes();
+        fileCommand(CmdOpenPicture, bad);
+        expectOneBox(kWrongFormat, bad);
+        EXPECT_EQ(renderedPicture(), before);
     }});
 }
 
@@ -464,7 +529,8 @@ TEST_F(PictureFilesTest, SavedWmfOpensInLibwmf) {
 
 // --- The sample pictures of data/samples ------------------------------------
 //
-// They are drawn with the editor itself by scripts/make_sample_pictures.
+// They are drawn with the editor itself by scripts/make_sample_pictures;
+// the BMP and PNG files are written by scripts/make_sample_depth.py.
 
 const fs::path kSamples = fs::path(VEXOLT_SOURCE_DIR) / "data" / "samples";
 
@@ -486,6 +552,10 @@ TEST_F(SamplePictures, OpenWithTheirLevels) {
         {"domes.wmf", 81, 240, 1},    // the outline of the outermost one
         {"ring.wmf", 320, 240, 0},    // the hole
         {"ring.wmf", 160, 240, 15},   // the crest of the ring
+        // Brightness, bright near, at twice its size in the logical space.
+        {"hill.png", 192, 240, 15},  // the top of the hill, white
+        {"hill.png", 10, 10, 0},     // the black corner
+        {"hill.png", 600, 240, 11},  // the plane, grey 191
     };
     runDrawing({[&] {
         for (const Probe& p : probes) {

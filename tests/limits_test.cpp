@@ -15,6 +15,7 @@
 #include "engine/random.h"
 #include "engine/stereogram.h"
 #include "engine/stereogram_fixtures.h"
+#include "images/image_file.h"
 #include "platform/gdi.h"
 #include "platform/gdi/wmf_file.h"
 #include "platform/kernel/whole_file.h"
@@ -467,8 +468,24 @@ TEST(WholeFileLimits, TheBmpLimitHoldsTheLargestBmpTheReaderAccepts) {
 
 // --- Files that must be refused ------------------------------------------------------
 
+// BMP files the depth-picture reader refuses only for their kind, which the
+// image reader then opens.
+bool onlyOfAnotherKind(const std::string& name) {
+    for (const char* kind :
+         {"bits-1.bmp", "bits-24.bmp", "compression-rle8.bmp", "height-negative.bmp"})
+        if (name == kind) return true;
+    return false;
+}
+
+void expectImageReaderRefuses(const fs::path& path) {
+    std::string why;
+    EXPECT_FALSE(readImageFile(path.string(), &why)) << path.filename();
+    EXPECT_FALSE(why.empty()) << path.filename();
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+}
+
 TEST_F(LimitsTest, EveryFileUnderTestsBadIsRefusedByItsReader) {
-    int bmp = 0, wmf = 0;
+    int bmp = 0, wmf = 0, image = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(VEXOLT_SOURCE_DIR) / "tests/bad")) {
         if (entry.is_directory()) continue;  // slow/ holds files that must be read
         const std::string name = entry.path().filename().string();
@@ -478,6 +495,14 @@ TEST_F(LimitsTest, EveryFileUnderTestsBadIsRefusedByItsReader) {
             std::string why;
             EXPECT_FALSE(readBmpFile(entry.path().string(), &why)) << name;
             EXPECT_FALSE(why.empty()) << name;
+            if (onlyOfAnotherKind(name)) {
+                EXPECT_TRUE(readImageFile(entry.path().string(), &why)) << name << ": " << why;
+            } else {
+                expectImageReaderRefuses(entry.path());
+            }
+        } else if (ext == ".png" || ext == ".jpg" || ext == ".pgm" || ext == ".pam") {
+            ++image;
+            expectImageReaderRefuses(entry.path());
         } else if (ext == ".wmf") {
             ++wmf;
             const DibPtr depth = renderDepthBitmap(64, 48, [&](HDC dc) {
@@ -490,6 +515,7 @@ TEST_F(LimitsTest, EveryFileUnderTestsBadIsRefusedByItsReader) {
     }
     EXPECT_GT(bmp, 0);
     EXPECT_GT(wmf, 0);
+    EXPECT_GT(image, 0);
 }
 
 // Valid metafiles whose figures reach a thousand million pixels beyond the

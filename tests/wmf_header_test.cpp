@@ -74,7 +74,7 @@ class WmfHeaders : public ProgramTest {
     }
     static bool toolOpens(const std::string& path) {
         std::string why;
-        return loadDepthBitmap(path, std::nullopt, &why) != nullptr;
+        return loadDepthBitmap(path, std::nullopt, {}, &why) != nullptr;
     }
 
     TempFolder folder;

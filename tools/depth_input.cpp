@@ -1,29 +1,16 @@
 #include "tools/depth_input.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <utility>
 #include <vector>
 
 #include "engine/bmp_file.h"
 #include "engine/depth_rendering.h"
+#include "images/image_file.h"
 #include "platform/gdi.h"
 #include "platform/gdi/wmf_file.h"
 #include "platform/kernel/whole_file.h"
 
 namespace {
-
-// Whatever cannot be read here (a pipe is not waited for) is taken for a
-// metafile, whose reader then says what is wrong with it.
-bool startsLikeBmp(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    char magic[2] = {};
-    const bool bm = ::read(fd, magic, 2) == 2 && magic[0] == 'B' && magic[1] == 'M';
-    ::close(fd);
-    return bm;
-}
 
 // The rendering fails for want of memory unless draw ran and failed.
 DibPtr renderAt(DepthSize size, const std::function<bool(HDC)>& draw, std::string* why,
@@ -55,7 +42,7 @@ DibPtr renderMetafile(const std::string& path, DepthSize size, std::string* why)
     }
     HMETAFILE metafile = gdi::metafileFromWmfFile(std::move(bytes));
     if (!metafile) {
-        *why = "neither a BMP file nor a Windows metafile";
+        *why = "neither a picture (BMP, PNG, JPEG, PGM, PPM, PAM) nor a Windows metafile";
         return nullptr;
     }
     std::size_t stoppedAt = 0;
@@ -67,11 +54,28 @@ DibPtr renderMetafile(const std::string& path, DepthSize size, std::string* why)
     return depth;
 }
 
+// A picture the image readers make a depth picture of; null with the reason.
+DibPtr depthPictureOfImage(const std::string& path, const LevelOptions& levels, std::string* why) {
+    const std::optional<Image> image = readImageFile(path, why);
+    if (!image) return nullptr;
+    DibPtr picture = depthPictureFromImage(*image, levels);
+    if (!picture) *why = "not enough memory for a depth picture of the image";
+    return picture;
+}
+
 }  // namespace
 
-DibPtr loadDepthBitmap(const std::string& path, std::optional<DepthSize> size, std::string* why) {
-    if (!startsLikeBmp(path)) return renderMetafile(path, size.value_or(DepthSize{640, 480}), why);
-    DibPtr picture = readBmpFile(path, why);
+// Whatever cannot be read here (a pipe is not waited for) is taken for a
+// metafile, whose reader then says what is wrong with it. A BMP file the
+// program's own reader refuses is read by the image reader, whose reason
+// then stands.
+DibPtr loadDepthBitmap(const std::string& path, std::optional<DepthSize> size,
+                       const LevelOptions& levels, std::string* why) {
+    const ImageKind kind = imageKindOfFile(path);
+    if (kind == ImageKind::None)
+        return renderMetafile(path, size.value_or(DepthSize{640, 480}), why);
+    DibPtr picture = kind == ImageKind::Bmp ? readBmpFile(path) : nullptr;
+    if (!picture) picture = depthPictureOfImage(path, levels, why);
     if (!picture) return nullptr;
     return renderAt(
         size.value_or(DepthSize{dibWidth(*picture), dibHeight(*picture)}),

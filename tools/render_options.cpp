@@ -121,9 +121,9 @@ struct Option {
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {"depth", 'd', "DEPTH", kPictures, storeText(&RenderOptions::depthPath),
-         "the depth picture, a WMF or BMP file; - reads standard input"},
+         "the depth picture: WMF, BMP, PNG, JPEG, PGM, PPM or PAM; - reads standard input"},
         {"texture", 't', "TILE", kTexture, storeText(&RenderOptions::texturePath),
-         "the texture tile, a 4- or 8-bit BMP file; - reads standard input"},
+         "the texture tile: BMP, PNG, JPEG, PGM, PPM or PAM; - reads standard input"},
         {"out", 'o', "OUT", kPictures, storeText(&RenderOptions::outPath),
          "the picture written, OUT.bmp or OUT.png; - writes standard output"},
         {"format", 0, "bmp|png", kPictures,
@@ -148,6 +148,14 @@ const std::vector<Option>& options() {
          store<int>(&RenderOptions::method, parseMethod), "the viewing method"},
         {"depth-scale", 0, "1|2|3", kStereograms, storeIntIn(&RenderOptions::depthScale, 1, 3),
          "shallow, middle or deep"},
+        {"invert", 0, nullptr, kPictures, flag(&RenderOptions::invert),
+         "a grey depth picture is dark near (default: bright near)"},
+        {"levels", 0, "auto|full", kPictures,
+         [](RenderOptions& o, const std::string& v) {
+             o.autoLevels = v == "auto";
+             return v == "auto" || v == "full";
+         },
+         "grey over the 16 levels: its own darkest..brightest, or 0..255 (default)"},
         {"marks", 0, nullptr, kStereograms, flag(&RenderOptions::marks),
          "add the two alignment marks near the top"},
         {"clock", 0, "SECONDS", kFilter, store<long long>(&RenderOptions::clock, parseInteger),

@@ -35,6 +35,8 @@ struct RenderOptions {
     std::optional<int> method;      // 0 parallel, 1 cross
     std::optional<int> depthScale;  // 1..3
     bool marks = false;
+    bool invert = false;      // a grey depth picture's dark is near
+    bool autoLevels = false;  // --levels auto: its own darkest .. brightest
     std::optional<long long> clock;
 };
 

@@ -15,6 +15,8 @@
 #include "engine/bmp_file.h"
 #include "engine/replacement_file.h"
 #include "engine/stereogram.h"
+#include "images/image_file.h"
+#include "images/texture_image.h"
 #include "platform/kernel/whole_file.h"
 #include "settings/palettes.h"
 #include "settings/settings_file.h"
@@ -143,7 +145,7 @@ DibPtr loadDepth(const RenderOptions& o) {
     std::string why;
     std::optional<DepthSize> size;
     if (o.depthSize) size = DepthSize{o.depthSize->width, o.depthSize->height};
-    DibPtr depth = loadDepthBitmap(readablePath(o.depthPath), size, &why);
+    DibPtr depth = loadDepthBitmap(readablePath(o.depthPath), size, {o.invert, o.autoLevels}, &why);
     if (!depth) fail(shownName(o.depthPath, "standard input") + ": " + why);
     return depth;
 }
@@ -182,13 +184,24 @@ DibPtr renderFilter(const RenderOptions& o) {
     return out;
 }
 
+// A 4- or 8-bit BMP file as it is; any other picture reduced to 256 colours.
+// A file of no picture kind is refused for the BMP reader's reason.
+DibPtr loadTexture(const std::string& path, const std::string& shown) {
+    std::string why;
+    if (DibPtr texture = readBmpFile(path, &why)) return texture;
+    std::optional<Image> image;
+    if (imageKindOfFile(path) != ImageKind::None) image = readImageFile(path, &why);
+    if (!image) fail(shown + ": not a texture: " + why);
+    DibPtr texture = textureFromImage(*image);
+    if (!texture) fail("not enough memory for the texture");
+    return texture;
+}
+
 DibPtr renderTexture(const RenderOptions& o) {
     RecordNames names;
     GenerationParameters params = readSettings(o, names);
-    std::string why;
     const std::string shown = shownName(o.texturePath, "standard input");
-    DibPtr texture = readBmpFile(readablePath(o.texturePath), &why);
-    if (!texture) fail(shown + ": not an accepted BMP: " + why);
+    DibPtr texture = loadTexture(readablePath(o.texturePath), shown);
     if (dibIsCore(*texture)) fail(shown + ": textures with a core (OS/2) header are not accepted");
     params.textureStereoBase =
         o.base ? static_cast<std::int16_t>(*o.base) : proposeTextureStereoBase(dibWidth(*texture));

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/bmp_file.h"
 #include "engine/depth_row.h"
 #include "engine/pixel_rows.h"
+#include "images/image_fixtures.h"
 #include "platform/testing_memory.h"
 #include "tests/support/temp_folder.h"
 
@@ -212,6 +214,133 @@ TEST_F(RenderTool, DepthCommandRendersBmpAndWmfPicturesAsTheProgramDoes) {
     ASSERT_TRUE(rendered);
     EXPECT_EQ(dibWidth(*rendered), 640);
     expectPartnersRepeat(*out, *rendered, 0, 100, 2);
+}
+
+// --- Depth maps and textures in the common formats --------------------------------
+
+void writeBytes(const fs::path& path, const image_fixtures::Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// The level of each pixel of a depth bitmap the depth command wrote, rows
+// from the top.
+std::vector<int> levelsOf(const PackedDib& depth) {
+    std::vector<int> levels;
+    const int w = dibWidth(depth), h = dibHeight(depth);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = dibBits(depth) + (h - 1 - y) * dibRowBytes(w, 4);
+        for (int x = 0; x < w; ++x) levels.push_back(15 - pixelAt(row, 4, x));
+    }
+    return levels;
+}
+
+// A depth bitmap of levels computed by the test, rows from the top.
+DibPtr depthOfLevels(int w, int h, const std::function<int(int, int)>& level) {
+    DibPtr depth = allocDib4(static_cast<std::int16_t>(w), static_cast<std::int16_t>(h));
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* row = dibBits(*depth) + (h - 1 - y) * dibRowBytes(w, 4);
+        for (int x = 0; x < w; ++x)
+            row[x / 2] |= static_cast<std::uint8_t>((15 - level(x, y)) << (x % 2 ? 0 : 4));
+    }
+    return depth;
+}
+
+// A ramp of every grey across 256 columns, 8 rows.
+image_fixtures::Samples greyRamp() {
+    return image_fixtures::makeSamples(256, 8, 1, [](int x, int, int) { return x; });
+}
+
+// Each file holds the ramp; bright is near unless inverted, level g / 16.
+TEST_F(RenderTool, DepthMapsInTheCommonFormatsGiveTheirLevels) {
+    using namespace image_fixtures;
+    writeBytes(dir_ / "ramp.png", pngFile(greyRamp(), PNG_COLOR_TYPE_GRAY, 8));
+    writeBytes(dir_ / "ramp.pgm", netpbmFile(greyRamp(), '5', 255));
+    writeBytes(
+        dir_ / "ramp-rgb.bmp",
+        bmpFile(makeSamples(256, 8, 3, [](int x, int, int) { return x; }), 24, BmpCoding::Plain));
+    std::vector<int> bright, dark;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            bright.push_back(x / 16);
+            dark.push_back(15 - x / 16);
+        }
+    }
+    for (const char* file : {"ramp.png", "ramp.pgm", "ramp-rgb.bmp"}) {
+        for (bool invert : {false, true}) {
+            SCOPED_TRACE(std::string(file) + (invert ? " inverted" : ""));
+            std::vector<std::string> args{"depth", "--depth", file, "--out", "d.bmp"};
+            if (invert) args.push_back("--invert");
+            const ToolRun run = runTool(args, dir_);
+            ASSERT_EQ(run.status, 0) << run.err;
+            DibPtr depth = readBmpFile((dir_ / "d.bmp").string());
+            ASSERT_TRUE(depth);
+            EXPECT_EQ(dibWidth(*depth), 256);
+            EXPECT_EQ(levelsOf(*depth), invert ? dark : bright);
+        }
+    }
+    // 16 greys, 96 to 111, are one level over the full range and all 16
+    // stretched over their own.
+    writeBytes(dir_ / "narrow.pgm",
+               netpbmFile(makeSamples(16, 1, 1, [](int x, int, int) { return 96 + x; }), '2', 255));
+    for (const char* levels : {"full", "auto"}) {
+        ASSERT_EQ(
+            runTool({"depth", "--depth", "narrow.pgm", "--levels", levels, "--out", "n.bmp"}, dir_)
+                .status,
+            0);
+        DibPtr depth = readBmpFile((dir_ / "n.bmp").string());
+        ASSERT_TRUE(depth);
+        std::vector<int> expected(16, 6);
+        if (std::string(levels) == "auto")
+            for (int i = 0; i < 16; ++i) expected[i] = i;
+        EXPECT_EQ(levelsOf(*depth), expected) << levels;
+    }
+    EXPECT_EQ(
+        runTool({"depth", "--depth", "narrow.pgm", "--levels", "some", "--out", "n.bmp"}, dir_)
+            .status,
+        2);
+}
+
+// The filter stereogram of a grey PNG ramp repeats each pixel at the
+// separation of the level the test expects there, x / 16; inverted, at that
+// of 15 - x / 16.
+TEST_F(RenderTool, FilterStereogramOfAGreyPngRepeatsAtTheLevelsSpacing) {
+    writeBytes(dir_ / "ramp.png", image_fixtures::pngFile(greyRamp(), PNG_COLOR_TYPE_GRAY, 8));
+    for (bool invert : {false, true}) {
+        SCOPED_TRACE(invert);
+        std::vector<std::string> args{"filter", "--depth", "ramp.png", "--out",
+                                      "f.bmp",  "--clock", "5"};
+        if (invert) args.push_back("--invert");
+        ASSERT_EQ(runTool(args, dir_).status, 0);
+        DibPtr out = readBmpFile((dir_ / "f.bmp").string());
+        ASSERT_TRUE(out);
+        const DibPtr depth =
+            depthOfLevels(256, 8, [invert](int x, int) { return invert ? 15 - x / 16 : x / 16; });
+        expectPartnersRepeat(*out, *depth, 0, 100, 2);
+    }
+}
+
+// A colour PNG tile of more than 256 colours is reduced and used as an
+// 8-bit texture.
+TEST_F(RenderTool, TextureFromAColourPngRepeatsItsPartners) {
+    using namespace image_fixtures;
+    writeBytes(dir_ / "tile.png",
+               pngFile(makeSamples(50, 40, 3,
+                                   [](int x, int y, int c) {
+                                       return static_cast<std::uint32_t>(c == 0   ? x * 5
+                                                                         : c == 1 ? y * 6
+                                                                                  : (x * y) % 256);
+                                   }),
+                       PNG_COLOR_TYPE_RGB, 8));
+    const ToolRun run = runTool(
+        {"texture", "--depth", "depth.bmp", "--texture", "tile.png", "--out", "t.bmp"}, dir_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    DibPtr out = readBmpFile((dir_ / "t.bmp").string());
+    ASSERT_TRUE(out);
+    EXPECT_EQ(dibBitCount(*out), 8);
+    DibPtr depth = readBmpFile((dir_ / "depth.bmp").string());
+    expectPartnersRepeat(*out, *depth, 0, 100, 2);
 }
 
 // A metafile of records given as (function, parameter words), with the end
@@ -586,11 +715,17 @@ TEST_F(RenderTool, PipesInAndOutGiveTheBytesOfFiles) {
     DibPtr tile = allocDib4(24, 16);
     for (int i = 0; i < 24 * 16; ++i) dibBits(*tile)[i / 2] = static_cast<std::uint8_t>(i * 37);
     ASSERT_TRUE(writeBmpFile((dir_ / "tile.bmp").string(), *tile));
+    std::string ramp = "P5\n64 32\n255\n";
+    for (int i = 0; i < 64 * 32; ++i) ramp += static_cast<char>(i % 64 * 4);
+    std::ofstream(dir_ / "ramp.pgm", std::ios::binary) << ramp;
     const struct {
         std::vector<std::string> fromFiles;
         std::vector<std::string> fromPipe;
         std::string feed;
     } cases[] = {
+        {{"filter", "-d", "ramp.pgm", "-o", "file.png", "--clock", "1"},
+         {"filter", "--depth", "-", "--out", "-", "--format", "png", "--clock", "1"},
+         "cat ramp.pgm"},
         {{"filter", "-d", "depth.bmp", "-o", "file.png", "--clock", "1"},
          {"filter", "-d", "-", "-o", "-", "--format", "png", "--clock", "1"},
          "cat depth.bmp"},
@@ -624,7 +759,9 @@ TEST_F(RenderTool, StandardInputIsRefusedAsAFileIs) {
          "vexolw-render: standard input: the file is larger than a metafile may be (67108864 "
          "bytes)\n"},
         {"printf 'BM'", "vexolw-render: standard input: not a BMP file (no \"BM\" header)\n"},
-        {"true", "vexolw-render: standard input: neither a BMP file nor a Windows metafile\n"},
+        {"true",
+         "vexolw-render: standard input: neither a picture (BMP, PNG, JPEG, PGM, PPM, PAM) nor a "
+         "Windows metafile\n"},
     };
     for (const auto& c : cases) {
         const Captured run =
@@ -706,6 +843,44 @@ TEST_F(RenderTool, ListShowsTheRecordsWithTheirNumbers) {
     }
     fs::rename(dir_ / "vexolw.cfg", dir_ / "other.cfg");
     EXPECT_EQ(runFed({"list", "--settings=other.cfg", "filters"}, dir_).out, cases[1].out);
+}
+
+// Files of a few bytes that claim a huge picture (found by the fuzz
+// targets) are refused for what they lack, within memory far below what they
+// claim: a reader makes room only for what the file holds.
+TEST_F(RenderTool, SmallFilesClaimingHugePicturesAreRefusedWithoutTheirMemory) {
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer cannot run in a limited address space";
+    const fs::path bad = fs::path(VEXOLT_SOURCE_DIR) / "tests/bad";
+    const FailingRun cases[] = {
+        // a text chunk of 628 MB
+        {{"depth", "--depth", (bad / "image-png-chunk-past-end.png").string(), "--out", "o.bmp"},
+         "IEND"},
+        // 12.5 million pixels, 100 MB decoded
+        {{"depth", "--depth", (bad / "image-pgm-plain-short-of-pixels.pgm").string(), "--out",
+          "o.bmp"},
+         "too short for the pixels"},
+    };
+    for (const FailingRun& c : cases) expectOneLineAndExitOne(c, dir_, 60 << 10);
+}
+
+// Every damaged picture of tests/bad, as depth map and as texture: one line
+// naming the file, exit 1, no output.
+TEST_F(RenderTool, DamagedPicturesAreOneLineAndExitOne) {
+    int seen = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(VEXOLT_SOURCE_DIR) / "tests/bad")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("image-", 0) != 0) continue;
+        ++seen;
+        const std::string path = entry.path().string();
+        expectOneLineAndExitOne({{"depth", "--depth", path, "--out", "o.bmp"}, name.c_str()}, dir_,
+                                0);
+        expectOneLineAndExitOne(
+            {{"texture", "--depth", "depth.bmp", "--texture", path, "--out", "o.bmp"},
+             name.c_str()},
+            dir_, 0);
+    }
+    EXPECT_GT(seen, 0);
 }
 
 }  // namespace

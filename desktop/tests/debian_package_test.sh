@@ -12,7 +12,7 @@ deb=$(ls "$scratch"/vexolw_*.deb)
 fail() { echo "FAIL: $*"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Package)" = vexolw ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6widgets6 fonts-ipafont-gothic xdg-utils libpng16-16 qt6-translations-l10n; do
+for dep in libqt6widgets6 fonts-ipafont-gothic xdg-utils libpng16-16 libjpeg62-turbo qt6-translations-l10n; do
   [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep"
 done
 

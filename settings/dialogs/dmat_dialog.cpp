@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/bmp_file.h"
+#include "images/image_file.h"
+#include "images/texture_image.h"
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -17,7 +20,9 @@
 
 namespace {
 
-constexpr char kTextureFilter[] = "Bitmap Files (*.BMP)\0*.bmp\0All Files (*.*)\0*.*\0";
+constexpr char kTextureFilter[] =
+    "Bitmap Files (*.BMP)\0*.bmp\0"
+    "画像ファイル (*.png;*.jpg;*.pgm;…)\0" IMAGE_FILE_PATTERNS "\0All Files (*.*)\0*.*\0";
 
 // The chosen texture's path and the chooser that fills it; kept for the
 // whole run so that the chooser opens on the last choice.
@@ -111,11 +116,19 @@ void clearTexture(HWND dialog) {
     for (int id : {dmat::WidthText, dmat::HeightText, dmat::ColorsText}) showSigned(dialog, id, 0);
 }
 
-// A file that is no BMP we read, or one with a core header, leaves no
+// A 4- or 8-bit BMP file as it is; any other picture the image readers
+// take reduced to 256 colours; null for a file that is neither.
+DibPtr readTexture(const char* path) {
+    if (DibPtr texture = readBmpFile(path)) return texture;
+    const std::optional<Image> image = readImageFile(path, nullptr);
+    return image ? textureFromImage(*image) : nullptr;
+}
+
+// A file that is no picture we read, or a BMP with a core header, leaves no
 // texture at all, not the one chosen before.
 void chooseTexture(HWND dialog) {
     if (!GetOpenFileName(&textureFileDialog)) return;
-    app.textureDib = readBmpFile(textureFileName.data());
+    app.textureDib = readTexture(textureFileName.data());
     const char* refusal = nullptr;
     if (!app.textureDib)
         refusal = "ファイル形式が違います。";

@@ -3,6 +3,8 @@
 // the refusals and what executing leaves in the settings file.
 #include "settings/dialogs/dmat_dialog.h"
 
+#include "images/image_file.h"
+#include "images/image_fixtures.h"
 #include "resources/dialog_ids.h"
 #include "settings/dialogs/stereogram_dialog_fixture.h"
 
@@ -40,9 +42,11 @@ TEST_F(DmatTest, AChosenTextureIsShownWithItsSizeColoursAndProposedBase) {
             EXPECT_FALSE(calls[0].save);
             EXPECT_EQ(calls[0].title, "テクスチャーファイルを開く");
             EXPECT_EQ(calls[0].directory, "texture");
-            ASSERT_EQ(calls[0].filters.size(), 2u);
+            ASSERT_EQ(calls[0].filters.size(), 3u);
             EXPECT_EQ(calls[0].filters[0].first, "Bitmap Files (*.BMP)");
             EXPECT_EQ(calls[0].filters[0].second, "*.bmp");
+            EXPECT_EQ(calls[0].filters[1].first, "画像ファイル (*.png;*.jpg;*.pgm;…)");
+            EXPECT_EQ(calls[0].filters[1].second, IMAGE_FILE_PATTERNS);
             EXPECT_EQ(calls[0].filterIndex, 0);
             EXPECT_EQ(text(dialog, dmat::FileNameText), texturePath("fabric.bmp"));
             EXPECT_EQ(text(dialog, dmat::WidthText), "64");
@@ -116,8 +120,10 @@ TEST_F(DmatTest, FilesThatAreNoWindowsBmpLeaveNoTexture) {
         std::string path;
         const char* message;
     };
-    const Case cases[] = {{textFile, "ファイル形式が違います。"},
-                          {coreFile, "ウインドウズのＢＭＰファイルではありません。"}};
+    const Case cases[] = {
+        {textFile, "ファイル形式が違います。"},
+        {coreFile, "ウインドウズのＢＭＰファイルではありません。"},
+        {VEXOLT_SOURCE_DIR "/tests/bad/image-png-cut-in-data.png", "ファイル形式が違います。"}};
     run({[&] {
         useTestSettings();
         for (const Case& c : cases) {
@@ -144,6 +150,35 @@ TEST_F(DmatTest, FilesThatAreNoWindowsBmpLeaveNoTexture) {
             EXPECT_EQ(app.stereogramDib, nullptr);
             EXPECT_EQ(app.viewMode, ViewDepthPicture);
         }
+    }});
+}
+
+// A colour PNG tile becomes an 8-bit texture of its own colours: five here,
+// in stripes, so the tile keeps them all (the dialog shows an 8-bit tile's
+// colours as 256).
+TEST_F(DmatTest, APngTileIsATextureOfItsColours) {
+    using namespace image_fixtures;
+    const std::uint32_t five[] = {0x102030, 0xFF0000, 0x00FF00, 0x0000FE, 0xABCDEF};
+    const Bytes png = pngFile(
+        makeSamples(100, 30, 3,
+                    [&](int x, int, int c) { return (five[x % 5] >> (16 - 8 * c)) & 0xFF; }),
+        PNG_COLOR_TYPE_RGB, 8);
+    const std::string path = folder + "/tile.png";
+    writeFileBytes(path, std::string(png.begin(), png.end()));
+    run({[&] {
+        useTestSettings();
+        answerChooserWith(path);
+        inDmat([&](HWND dialog) {
+            press(dialog, dmat::ChooseButton);
+            ASSERT_NE(app.textureDib, nullptr);
+            EXPECT_EQ(dibBitCount(*app.textureDib), 8);
+            EXPECT_EQ(text(dialog, dmat::WidthText), "100");
+            EXPECT_EQ(text(dialog, dmat::HeightText), "30");
+            EXPECT_EQ(text(dialog, dmat::ColorsText), "256");
+            EXPECT_EQ(dibColorEntries(*app.textureDib), 5u);
+            EXPECT_EQ(text(dialog, dmat::StereoBaseBox), "100");  // 80 to 120 wide: the width
+            press(dialog, dmat::CancelButton);
+        });
     }});
 }
 

@@ -1,0 +1,6 @@
+// A BMP file of any kind to its reader, then to the depth picture and the texture made of it.
+#include "fuzz/image_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzzing::decodeAndUse(decodeBmpImage, data, size);
+}
