@@ -1,18 +1,15 @@
 #include "animation/palette_animation.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "animation/danim_dialog.h"
+#include "engine/palette_rotation.h"
 #include "platform/user.h"
 #include "program/app_state.h"
 #include "resources/command_ids.h"
 #include "settings/palettes.h"
 
 namespace {
-
-constexpr int kFastestFixedSpeed = 100;
-constexpr int kMaxRotatedEntries = 256;
 
 void reportTimerFailure(HWND owner) {
     MessageBox(owner, "タイマーが設定できません！", "クロックエラー", MB_OK | MB_ICONEXCLAMATION);
@@ -50,13 +47,8 @@ const char* animationRefusal() {
 }  // namespace
 
 void applyRotationSpeed() {
-    if (app.rotationSpeed < kFastestFixedSpeed) {
-        app.rotationInterval = 0;
-        app.extraSteps = static_cast<std::int16_t>(kFastestFixedSpeed - app.rotationSpeed);
-    } else {
-        app.extraSteps = 0;
-        app.rotationInterval = static_cast<std::int16_t>(app.rotationSpeed - kFastestFixedSpeed);
-    }
+    app.rotationInterval = rotationIntervalFor(app.rotationSpeed);
+    app.extraSteps = extraStepsFor(app.rotationSpeed);
 }
 
 bool startAnimationAfterCreation(HWND pictureWindow, int speed) {
@@ -94,15 +86,10 @@ void animationTimerTick(HWND pictureWindow) {
     }
 }
 
-// colorCount comes from the last palette made, possibly for another DIB, so
-// the rotation never takes more entries than this DIB's table holds.
 void rotatePalette(HPALETTE palette, const PackedDib& dib) {
-    std::vector<PALETTEENTRY> table = logicalPaletteEntries(dib, PC_RESERVED);
-    int n = std::min({int(app.colorCount), int(table.size()), kMaxRotatedEntries});
+    const std::vector<PALETTEENTRY> table = logicalPaletteEntries(dib, PC_RESERVED);
+    const int n = rotatedEntryCount(app.colorCount, table.size());
     if (n <= 0) return;
-    if (app.rotationPhase > n - 1) app.rotationPhase = 0;
-    std::vector<PALETTEENTRY> rotated(n);
-    for (int i = 0; i < n; ++i) rotated[i] = table[(app.rotationPhase + i) % n];
+    const std::vector<PALETTEENTRY> rotated = rotationStep(table, n, app.rotationPhase);
     AnimatePalette(palette, 0, n, rotated.data());
-    app.rotationPhase += 1;
 }

@@ -4,6 +4,10 @@
 // last path chosen and the default extension of the last save).
 #include "app/file_dialogs.h"
 
+#include <strings.h>
+
+#include <cstring>
+
 #include "images/image_file.h"
 #include "platform/commdlg.h"
 #include "program/app_state.h"
@@ -14,6 +18,11 @@ constexpr char kOpenFilter[] =
     "Meta Files (*.WMF)\0*.wmf\0Bitmap Files (*.BMP)\0*.bmp\0"
     "画像ファイル (*.png;*.jpg;*.pgm;…)\0" IMAGE_FILE_PATTERNS "\0All Files (*.*)\0*.*\0";
 constexpr char kBmpFilter[] = "Bitmap Files (*.BMP)\0*.bmp\0All Files (*.*)\0*.*\0";
+constexpr char kStereogramFilter[] =
+    "Bitmap Files (*.BMP)\0*.bmp\0PNGファイル (*.png)\0*.png\0All Files (*.*)\0*.*\0";
+constexpr char kAnimatedStereogramFilter[] =
+    "Bitmap Files (*.BMP)\0*.bmp\0PNGファイル (*.png)\0*.png\0"
+    "アニメーションGIF (*.gif)\0*.gif\0All Files (*.*)\0*.*\0";
 constexpr char kWmfFilter[] = "Meta Files (*.WMF)\0*.wmf\0All Files (*.*)\0*.*\0";
 
 // A save chooser starts with an empty name, on its first filter.
@@ -24,6 +33,19 @@ bool chooseFileToSave(const char* title, const char* filter, const char* extensi
     app.fileDialog.nFilterIndex = 0;
     app.fileName[0] = '\0';
     return GetSaveFileName(&app.fileDialog) != FALSE;
+}
+
+bool chosenNameEndsIn(const char* extension) {
+    const std::size_t length = std::strlen(app.fileName.data()), tail = std::strlen(extension);
+    return length > tail && strcasecmp(app.fileName.data() + length - tail, extension) == 0;
+}
+
+// The stereogram is saved in the format its name asks for, among those
+// offered.
+PictureCommand stereogramSaveCommand(bool animated) {
+    if (chosenNameEndsIn(".png")) return PicSavePng;
+    if (animated && chosenNameEndsIn(".gif")) return PicSaveGif;
+    return PicSaveBmp;
 }
 
 }  // namespace
@@ -47,8 +69,13 @@ bool chooseFileToOpen(HWND) {
     return GetOpenFileName(&app.fileDialog) != FALSE;
 }
 
-bool chooseBmpFileToSave(HWND) {
-    return chooseFileToSave("ＢＭＰ形式でファイルを保存", kBmpFilter, "bmp");
+std::optional<PictureCommand> chooseBmpFileToSave(HWND, bool animated) {
+    const bool stereogram = app.viewMode == ViewStereogram;
+    const char* filter = !stereogram ? kBmpFilter
+                         : animated  ? kAnimatedStereogramFilter
+                                     : kStereogramFilter;
+    if (!chooseFileToSave("ＢＭＰ形式でファイルを保存", filter, "bmp")) return std::nullopt;
+    return stereogram ? stereogramSaveCommand(animated) : PicSaveBmp;
 }
 
 bool chooseWmfFileToSave(HWND) {

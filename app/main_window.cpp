@@ -190,10 +190,12 @@ bool runCommand(HWND window, WPARAM id) {
             stopAnimation();
             if (chooseFileToOpen(window)) openChosenPicture();
             return true;
-        case CmdSaveBmp:
+        case CmdSaveBmp: {
+            const bool animated = app.animationRunning == 1;
             stopAnimation();
-            if (chooseBmpFileToSave(window)) sendPictureCommand(PicSaveBmp);
+            if (auto save = chooseBmpFileToSave(window, animated)) sendPictureCommand(*save);
             return true;
+        }
         case CmdSaveWmf:
             stopAnimation();
             if (chooseWmfFileToSave(window)) sendPictureCommand(PicSaveWmf);

@@ -10,6 +10,8 @@
 void openPicture(HWND pictureWindow);
 void savePictureBmp(HWND pictureWindow);
 void savePictureWmf(HWND pictureWindow);
+void savePicturePng(HWND pictureWindow);
+void savePictureGif(HWND pictureWindow);
 
 // edit_operations.cpp
 void undoLastShape(HWND pictureWindow);

@@ -10,6 +10,9 @@
 #include "engine/depth_rendering.h"
 #include "engine/dib.h"
 #include "engine/file_messages.h"
+#include "engine/gif_file.h"
+#include "engine/palette_rotation.h"
+#include "engine/png_file.h"
 #include "engine/replacement_file.h"
 #include "engine/stdio_file.h"
 #include "images/depth_image.h"
@@ -256,5 +259,24 @@ void savePictureWmf(HWND window) {
     // that cannot be opened; the old file stays as it was.
     if (metafile.empty() || !out.write(header.data(), header.size()) ||
         !out.write(metafile.data(), metafile.size()) || !out.commit())
+        reportCannotOpen(window, fileName());
+}
+
+void savePicturePng(HWND window) {
+    if (!mayWrite(window) || !app.stereogramDib) return;
+    WaitCursor wait;
+    if (!writePngFile(fileName(), *app.stereogramDib)) reportCannotOpen(window, fileName());
+}
+
+// One full turn of the animation at the speed it ran at, going on from the
+// phase it had reached.
+void savePictureGif(HWND window) {
+    if (!mayWrite(window) || !app.stereogramDib) return;
+    WaitCursor wait;
+    const PackedDib& dib = *app.stereogramDib;
+    const PaletteAnimation animation{app.rotationSpeed, app.colorCount, app.rotationPhase};
+    ReplacementFile out;
+    if (!out.open(fileName()) ||
+        !writePaletteAnimationGif(out, dib, logicalPaletteEntries(dib, 0), animation, 0))
         reportCannotOpen(window, fileName());
 }

@@ -2,7 +2,8 @@
 // metafile (placeable or plain) or a picture in another common format (PNG,
 // JPEG, PGM, PPM, PAM, BMP of other kinds, made a 16-colour depth picture by
 // brightness, bright near), saved as a placeable metafile or as a BMP
-// file (the stereogram instead in the stereogram view). The commands work on
+// file (the stereogram instead in the stereogram view, which may also be
+// saved as a PNG file or, animated, as a GIF file). The commands work on
 // the path in app.fileName and report every failure in a message box owned
 // by the picture window; a save that fails keeps the old file.
 #pragma once

@@ -4,20 +4,25 @@
 #include "picture/picture_files.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
+#include "animation/palette_animation.h"
 #include "app/tests/program_fixture.h"
 #include "engine/bmp_file.h"
 #include "engine/depth_rendering.h"
+#include "engine/pixel_rows.h"
+#include "engine/png_file.h"
 #include "images/image_file.h"
 #include "images/image_fixtures.h"
 #include "picture/depth_picture.h"
 #include "picture/drawing_test_fixture.h"
 #include "picture/picture_test_support.h"
+#include "tests/support/decoded_gif.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -399,6 +404,146 @@ TEST_F(PictureFilesTest, BmpSavedInTheStereogramViewIsTheStereogramOrNothing) {
         EXPECT_EQ(dibBitCount(*dib), 4);
         EXPECT_EQ(dibBits(*dib)[0], 0x5A);
         EXPECT_TRUE(boxes().empty());
+    }});
+}
+
+using Filters = std::vector<std::pair<std::string, std::string>>;
+const std::pair<std::string, std::string> kBmpFilter{"Bitmap Files (*.BMP)", "*.bmp"};
+const std::pair<std::string, std::string> kPngFilter{"PNGファイル (*.png)", "*.png"};
+const std::pair<std::string, std::string> kGifFilter{"アニメーションGIF (*.gif)", "*.gif"};
+const std::pair<std::string, std::string> kAllFilter{"All Files (*.*)", "*.*"};
+
+// Colour-table entry k of the test stereogram.
+std::array<std::uint8_t, 3> stereogramColour(int k) {
+    return {std::uint8_t(k * 15), std::uint8_t(255 - k * 7), std::uint8_t(k * 37 & 0xFF)};
+}
+
+// A 16-colour stereogram of 9 x 4 whose pixels x + y (mod 16) all differ
+// along a row.
+DibPtr sixteenColourStereogram() {
+    DibPtr dib = allocDib4(9, 4);
+    for (int k = 0; k < 16; ++k) {
+        const auto c = stereogramColour(k);
+        std::uint8_t* e = dibColorTable(*dib) + 4 * k;
+        e[0] = c[2], e[1] = c[1], e[2] = c[0];
+    }
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 9; ++x)
+            setPixel(dibBits(*dib) + (3 - y) * dibRowBytes(9, 4), 4, x, (x + y) % 16);
+    return dib;
+}
+
+TEST_F(PictureFilesTest, SaveChooserOffersPngInTheStereogramViewAndGifWhileItAnimates) {
+    run({[&] {
+        answerChooser(std::nullopt);
+        command(CmdSaveBmp);
+        SendMessage(app.mainWindow, WM_COMMAND, ViewStereogram, 0);
+        pt::settle();
+        command(CmdSaveBmp);
+        app.stereogramDib = sixteenColourStereogram();
+        InvalidateRect(app.pictureWindow, nullptr, TRUE);
+        pt::settle();
+        ASSERT_TRUE(startAnimationAfterCreation(app.pictureWindow, 100));
+        pt::settle();
+        command(CmdSaveBmp);
+        ASSERT_EQ(chooserCalls.size(), 3u);
+        EXPECT_EQ(chooserCalls[0].filters, (Filters{kBmpFilter, kAllFilter})) << "depth view";
+        EXPECT_EQ(chooserCalls[1].filters, (Filters{kBmpFilter, kPngFilter, kAllFilter}));
+        EXPECT_EQ(chooserCalls[2].filters,
+                  (Filters{kBmpFilter, kPngFilter, kGifFilter, kAllFilter}));
+        for (const pt::FileChooserCall& call : chooserCalls) {
+            EXPECT_EQ(call.title, "ＢＭＰ形式でファイルを保存");
+            EXPECT_EQ(call.filterIndex, 0);
+        }
+        EXPECT_EQ(app.animationRunning, 0) << "the save command stops the animation";
+    }});
+}
+
+// The name's extension, in any case, picks the format among those offered;
+// any other name is a BMP file, as before.
+TEST_F(PictureFilesTest, StereogramIsSavedInTheFormatItsNameEndsIn) {
+    run({[&] {
+        app.stereogramDib = sixteenColourStereogram();
+        SendMessage(app.mainWindow, WM_COMMAND, ViewStereogram, 0);
+        pt::settle();
+        ASSERT_TRUE(writePngFile((dir / "expected.png").string(), *app.stereogramDib));
+        fileCommand(CmdSaveBmp, dir / "s.png");
+        EXPECT_EQ(readFile(dir / "s.png"), readFile(dir / "expected.png"));
+        fileCommand(CmdSaveBmp, dir / "S.PNG");
+        EXPECT_EQ(readFile(dir / "S.PNG"), readFile(dir / "expected.png"));
+        fileCommand(CmdSaveBmp, dir / "still.gif");  // not animated: GIF is not offered
+        EXPECT_NE(readBmpFile((dir / "still.gif").string()), nullptr);
+
+        MoveWindow(app.mainWindow, 0, 0, 500, 420, TRUE);
+        pt::settle();
+        SendMessage(app.mainWindow, WM_COMMAND, ViewDepthPicture, 0);
+        pt::settle();
+        fileCommand(CmdSaveBmp, dir / "depth.png");  // the depth view saves BMP only
+        DibPtr depth = readBmpFile((dir / "depth.png").string());
+        ASSERT_NE(depth, nullptr);
+        EXPECT_EQ(dibWidth(*depth), app.pictureClientWidth);
+        EXPECT_TRUE(boxes().empty());
+    }});
+}
+
+// The GIF goes on from the phase the animation had reached, at its speed,
+// for one full turn: entry i of the table tick t shows is entry
+// (i + phase + t * steps - 1) mod 16.
+TEST_F(PictureFilesTest, AnimatedStereogramIsSavedAsAGifOfOneFullTurn) {
+    run({[&] {
+        app.stereogramDib = sixteenColourStereogram();
+        SendMessage(app.mainWindow, WM_COMMAND, ViewStereogram, 0);
+        pt::settle();
+        ASSERT_TRUE(startAnimationAfterCreation(app.pictureWindow, 98));  // 3 steps a tick
+        pt::settle();
+        pt::advanceTimers(2 * 55);
+        ASSERT_EQ(app.rotationPhase, 6);
+        fileCommand(CmdSaveBmp, dir / "turn.Gif");
+        EXPECT_TRUE(boxes().empty());
+        EXPECT_EQ(app.rotationPhase, 6) << "saving takes no step";
+        const std::optional<DecodedGif> gif = decodeGif((dir / "turn.Gif").string());
+        ASSERT_TRUE(gif);
+        EXPECT_TRUE(gif->loopsForEver);
+        ASSERT_EQ(gif->frames.size(), 16u);  // 3 steps a tick are prime to 16 entries
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 9; ++x) pixels.push_back(std::uint8_t((x + y) % 16));
+        for (int t = 1; t <= 16; ++t) {
+            SCOPED_TRACE(t);
+            const DecodedFrame& frame = gif->frames[t - 1];
+            EXPECT_EQ(frame.indices, pixels);
+            std::vector<std::array<std::uint8_t, 3>> table;
+            for (int i = 0; i < 16; ++i)
+                table.push_back(stereogramColour((i + 6 + t * 3 - 1) % 16));
+            EXPECT_EQ(frame.colours, table);
+            EXPECT_EQ(frame.delay, 6);  // one 55 ms clock tick
+        }
+    }});
+}
+
+// A write that fails, at the start or part-way (a link to a full device),
+// is reported as the other saves report it, and leaves no file.
+TEST_F(PictureFilesTest, PngAndGifWritesThatFailAreReported) {
+    run({[&] {
+        app.stereogramDib = sixteenColourStereogram();
+        SendMessage(app.mainWindow, WM_COMMAND, ViewStereogram, 0);
+        pt::settle();
+        fs::create_symlink("/dev/full", dir / "full.png");
+        fs::create_symlink("/dev/full", dir / "full.gif");
+        for (const char* name : {"none/x.png", "full.png", "none/x.gif", "full.gif"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(startAnimationAfterCreation(app.pictureWindow, 100));
+            pt::settle();
+            pt::clearRecordedMessageBoxes();
+            answerBoxes(IDOK);
+            fileCommand(CmdSaveBmp, dir / name);
+            ASSERT_FALSE(boxes().empty());
+            EXPECT_EQ(boxes().back().text, kCannotOpen);
+            EXPECT_EQ(boxes().back().caption, (dir / name).string());
+            EXPECT_EQ(boxes().back().owner, app.pictureWindow);
+        }
+        EXPECT_FALSE(fs::exists(dir / "none"));
+        EXPECT_TRUE(fs::is_symlink(dir / "full.png"));
     }});
 }
 

@@ -52,6 +52,8 @@ void onCommand(HWND window, WPARAM command) {
         case PicOpen: openPicture(window); break;
         case PicSaveBmp: savePictureBmp(window); break;
         case PicSaveWmf: savePictureWmf(window); break;
+        case PicSavePng: savePicturePng(window); break;
+        case PicSaveGif: savePictureGif(window); break;
         case PicUndo: undoLastShape(window); break;
         case PicChooseFont: chooseTextFont(window); break;
         case PicCreateFilter: createFilterStereogram(window); break;

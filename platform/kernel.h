@@ -1,5 +1,5 @@
-// The system side of the API (KERNEL): starting programs and the working
-// directory. Paths are UTF-8.
+// The system side of the API (KERNEL): starting programs, the working
+// directory and the system clock. Paths are UTF-8.
 #pragma once
 
 #include "platform/types.h"
@@ -15,3 +15,12 @@ UINT WinExec(const char* commandLine, UINT show);
 // The working directory as a full path; returns its length, or 0 when it
 // cannot be read or does not fit with its NUL into size bytes.
 DWORD GetCurrentDirectory(DWORD size, char* buffer);
+
+// The system clock ticks every 55 ms and a timer fires on whole ticks: a
+// timer set with interval milliseconds comes every timerPeriod(interval)
+// milliseconds, at least one tick.
+constexpr UINT kClockTickMs = 55;
+constexpr UINT timerPeriod(UINT interval) {
+    const UINT ticks = (interval + kClockTickMs - 1) / kClockTickMs;
+    return (ticks > 0 ? ticks : 1) * kClockTickMs;
+}

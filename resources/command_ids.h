@@ -75,4 +75,8 @@ enum PictureCommand : WPARAM {
     PicCreateFilter = 206,
     PicCreateTexture = 209,
     PicAnimateStep = 210,
+    // The stereogram view's other formats, chosen by the name given to the
+    // save-BMP chooser.
+    PicSavePng = 211,
+    PicSaveGif = 212,
 };

@@ -23,8 +23,10 @@ enum : unsigned {
     kTexture = 4,
     kDepth = 8,
     kList = 16,
+    kAnimate = 32,
 };
-constexpr unsigned kStereograms = kFilter | kTexture;
+constexpr unsigned kFilters = kFilter | kAnimate;  // the options of filter are animate's too
+constexpr unsigned kStereograms = kFilters | kTexture;
 constexpr unsigned kPictures = kStereograms | kDepth;
 constexpr unsigned kAnywhere = ~0u;
 
@@ -38,6 +40,7 @@ const Command kCommands[] = {
     {"filter", kFilter, "-d DEPTH -o OUT [options]"},
     {"texture", kTexture, "-d DEPTH -t TILE -o OUT [options]"},
     {"depth", kDepth, "-d DEPTH -o OUT [options]"},
+    {"animate", kAnimate, "-d DEPTH -o OUT.gif [--frames N] [options]"},
     {"list", kList, "sizes|filters|palettes [--settings FILE]"},
 };
 
@@ -126,7 +129,7 @@ const std::vector<Option>& options() {
          "the texture tile: BMP, PNG, JPEG, PGM, PPM or PAM; - reads standard input"},
         {"out", 'o', "OUT", kPictures, storeText(&RenderOptions::outPath),
          "the picture written, OUT.bmp or OUT.png; - writes standard output"},
-        {"format", 0, "bmp|png", kPictures,
+        {"format", 0, "bmp|png", kPictures & ~kAnimate,
          store<OutputFormat>(&RenderOptions::formatOption, parseFormat),
          "the format written to a name without .bmp or .png (default for -: bmp)"},
         {"settings", 0, "FILE", kStereograms | kList, storeText(&RenderOptions::settingsPath),
@@ -136,9 +139,9 @@ const std::vector<Option>& options() {
          "the stereogram's size"},
         {"depth-size", 0, "WxH", kPictures, store<Size>(&RenderOptions::depthSize, parseSize),
          "the size the depth picture is rendered at (WMF: 640x480, BMP: its own)"},
-        {"filter", 'f', "N|NAME", kFilter, storeText(&RenderOptions::filter),
+        {"filter", 'f', "N|NAME", kFilters, storeText(&RenderOptions::filter),
          "a filter record, by number (from 0) or name; it chooses its palette"},
-        {"palette", 'p', "N|NAME", kFilter, storeText(&RenderOptions::palette),
+        {"palette", 'p', "N|NAME", kFilters, storeText(&RenderOptions::palette),
          "a palette record, by number or name"},
         {"base", 'b', "PIXELS", kStereograms, storeIntIn(&RenderOptions::base, 1, 1600),
          "the stereo base (filter: 40 to 240)"},
@@ -158,7 +161,9 @@ const std::vector<Option>& options() {
          "grey over the 16 levels: its own darkest..brightest, or 0..255 (default)"},
         {"marks", 0, nullptr, kStereograms, flag(&RenderOptions::marks),
          "add the two alignment marks near the top"},
-        {"clock", 0, "SECONDS", kFilter, store<long long>(&RenderOptions::clock, parseInteger),
+        {"frames", 0, "N", kAnimate, storeIntIn(&RenderOptions::frames, 1, 1000),
+         "the frames of the animation (default: one full turn of the palette)"},
+        {"clock", 0, "SECONDS", kFilters, store<long long>(&RenderOptions::clock, parseInteger),
          "the calendar time the random sequence starts from, for a repeatable picture"},
         {"help", 'h', nullptr, kAnywhere, flag(&RenderOptions::help), "show this text and exit"},
         {"version", 'V', nullptr, kAnywhere, flag(&RenderOptions::version),
@@ -274,7 +279,9 @@ std::optional<OutputFormat> formatOfName(const std::string& path) {
     return std::nullopt;
 }
 
+// animate writes GIF only, which it checks itself.
 bool chooseFormat(RenderOptions& o, std::string& error) {
+    if (o.command == "animate") return true;
     const std::optional<OutputFormat> named = formatOfName(o.outPath);
     if (named && o.formatOption && *named != *o.formatOption)
         error = "--format does not match the name " + o.outPath;
@@ -315,7 +322,7 @@ bool checkCommand(RenderOptions& o, const std::vector<std::string>& rest, std::s
         error = "--texture is required";
     else if (o.depthPath == "-" && o.texturePath == "-")
         error = "--depth and --texture cannot both read standard input";
-    else if (o.command == "filter" && o.base && (*o.base < 40 || *o.base > 240))
+    else if (o.command != "texture" && o.base && (*o.base < 40 || *o.base > 240))
         error = "--base must be from 40 to 240 for a filter stereogram";
     return error.empty() && chooseFormat(o, error);
 }

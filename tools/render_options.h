@@ -16,7 +16,8 @@ struct Size {
 enum class OutputFormat { Bmp, Png };
 
 struct RenderOptions {
-    std::string command;  // filter, texture, depth or list; empty for --help or --version alone
+    std::string
+        command;  // filter, texture, depth, animate or list; empty for --help or --version alone
     bool help = false;
     bool version = false;
     RecordKind listed = RecordKind::ScreenSize;  // what list lists
@@ -38,6 +39,7 @@ struct RenderOptions {
     bool invert = false;      // a grey depth picture's dark is near
     bool autoLevels = false;  // --levels auto: its own darkest .. brightest
     std::optional<long long> clock;
+    std::optional<int> frames;  // animate: 1..1000
 };
 
 // The settings file of a command when --settings names none.

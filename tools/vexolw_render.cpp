@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/bmp_file.h"
+#include "engine/png_file.h"
 #include "engine/replacement_file.h"
 #include "engine/stereogram.h"
 #include "images/image_file.h"
@@ -20,8 +21,8 @@
 #include "platform/kernel/whole_file.h"
 #include "settings/palettes.h"
 #include "settings/settings_file.h"
+#include "tools/animate_command.h"
 #include "tools/depth_input.h"
-#include "tools/png_file.h"
 #include "tools/render_options.h"
 #include "tools/standard_input.h"
 
@@ -150,7 +151,9 @@ DibPtr loadDepth(const RenderOptions& o) {
     return depth;
 }
 
-DibPtr renderFilter(const RenderOptions& o) {
+// animationSpeed, when given, receives the speed the stereogram's filter
+// animates at.
+DibPtr renderFilter(const RenderOptions& o, int* animationSpeed = nullptr) {
     RecordNames names;
     GenerationParameters params = readSettings(o, names);
     if (o.filter) chooseFilter(o, names, params);
@@ -181,6 +184,7 @@ DibPtr renderFilter(const RenderOptions& o) {
     if (!out) fail("not enough memory for the stereogram");
     if (!paletteMade)
         fail("palette record " + std::to_string(params.paletteIndex) + " cannot be used");
+    if (animationSpeed) *animationSpeed = params.animationSpeed;
     return out;
 }
 
@@ -257,6 +261,11 @@ int run(const std::vector<std::string>& args) {
         std::puts("vexolw-render " VEXOLT_VERSION);
     } else if (options->command == "list") {
         listRecords(*options);
+    } else if (options->command == "animate") {
+        int speed = 0;
+        DibPtr stereogram = renderFilter(*options, &speed);
+        const std::string why = writeAnimation(*options, *stereogram, speed);
+        if (!why.empty()) fail(why);
     } else {
         DibPtr out = options->command == "filter"    ? renderFilter(*options)
                      : options->command == "texture" ? renderTexture(*options)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/kernel.h"
 #include "platform/user/window_system.h"
 
 namespace user {
@@ -41,7 +42,6 @@ bool onDriverClock = false;
 Milliseconds driverTime = 0;
 const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
-constexpr int kTickMs = 55;
 // How long a polling PeekMessage waits on the window system when nothing is there.
 constexpr int kPollWaitMs = 5;
 // The longest GetMessage sleeps between looks at the timers.
@@ -274,9 +274,7 @@ short GetKeyState(int virtualKey) {
 
 UINT SetTimer(HWND window, UINT id, UINT interval, void*) {
     if (!findWindow(window) || id == 0) return 0;
-    // The system's clock ticks every 55 ms; a timer fires on whole ticks.
-    UINT ticks = std::max(1u, (interval + kTickMs - 1) / kTickMs);
-    Milliseconds period = Milliseconds{ticks} * kTickMs;
+    Milliseconds period = timerPeriod(interval);
     for (Timer& t : timers)
         if (t.window == window && t.id == id) {
             t.period = period;

@@ -1,4 +1,4 @@
-#include "tools/png_file.h"
+#include "engine/png_file.h"
 
 #include <png.h>
 
@@ -63,4 +63,9 @@ bool encode(std::FILE* out, const PackedDib& dib, const std::vector<png_color>& 
 bool writePng(ReplacementFile& file, const PackedDib& dib) {
     if (!dibCoversRows(dib) || (dibBitCount(dib) != 4 && dibBitCount(dib) != 8)) return false;
     return encode(file.stream(), dib, paletteOf(dib)) && file.commit();
+}
+
+bool writePngFile(const std::string& path, const PackedDib& dib) {
+    ReplacementFile file;
+    return file.open(path) && writePng(file, dib);
 }
