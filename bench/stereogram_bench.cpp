@@ -1,14 +1,28 @@
-// Generation of a 1600 x 1200 stereogram from a 640 x 480 depth bitmap, in
-// nanoseconds per output pixel, each beside a floor: a loop that does only
-// the bare per-pixel work of its generator over the same number of pixels.
+// Generation of a 1600 x 1200 stereogram from a 640 x 480 depth bitmap of
+// several levels, in nanoseconds per output pixel, each generator beside
+// its floor.
+//
+// A floor makes the very same picture as its generator (compared byte for
+// byte before anything is timed, or the benchmark fails) with the least
+// work that picture needs once the partners of every source row are known:
+// it is handed those partners in a table made before timing, so it never
+// finds one, and it does each pixel's own work once, writing the output
+// byte in place, into a block made once where a generator makes one for
+// every picture. Whatever a generator needs beyond its floor is finding
+// partners and its bookkeeping, so generator / floor is the price of that.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "engine/alignment_marks.h"
+#include "engine/depth_row.h"
 #include "engine/dib.h"
 #include "engine/pixel_rows.h"
+#include "engine/random.h"
 #include "engine/stereogram.h"
 
 namespace {
@@ -39,6 +53,34 @@ DibPtr depthPicture() {
     return dib;
 }
 
+DepthSource sourceOf(const PackedDib& depth, const GenerationParameters& p, int stereoBase) {
+    return DepthSource{&depth,          kDepthWidth, kDepthHeight, depthMultiplier(p.depthAndMarks),
+                       p.viewingMethod, stereoBase};
+}
+
+// The partners of every source row, as the generators find them.
+std::vector<std::vector<int>> partnerTable(const DepthSource& source) {
+    std::vector<std::vector<int>> table;
+    for (int s = 0; s < source.hs; ++s) table.push_back(columnPartners(source, s, kWidth));
+    return table;
+}
+
+bool sameBlocks(const PackedDib& a, const PackedDib& b) {
+    return a.size() == b.size() && std::equal(a.data(), a.data() + a.size(), b.data());
+}
+
+// Column x of an output row of Bits bits (none when 0).
+template <int Bits>
+void store(std::uint8_t* out, int x, int c) {
+    if constexpr (Bits == 8) {
+        out[x] = static_cast<std::uint8_t>(c);
+    } else if constexpr (Bits == 4) {
+        std::uint8_t& byte = out[x >> 1];
+        byte = (x & 1) ? static_cast<std::uint8_t>(byte | (c & 0x0F))
+                       : static_cast<std::uint8_t>((c & 0x0F) << 4);
+    }
+}
+
 GenerationParameters filterParameters() {
     GenerationParameters p{};
     p.stereoBase = 100;
@@ -55,19 +97,25 @@ GenerationParameters filterParameters() {
     return p;
 }
 
-void BM_FilterStereogram(benchmark::State& state) {
-    const DibPtr depth = depthPicture();
-    std::int16_t colorCount = static_cast<std::int16_t>(state.range(0));
+// A new filter stereogram of colorCount colours, 8 bits above 16.
+FilterSetup filterSetup(std::int16_t& colorCount, RandomState& random) {
     FilterSetup setup;
     setup.params = filterParameters();
     setup.colorCount = &colorCount;
-    setup.fillPalette = [&](PackedDib& dib) {
+    setup.fillPalette = [&colorCount](PackedDib& dib) {
         if (colorCount <= 16) return;
         dibPut16(dib, kBitCountField, 8);
-        dibPut32(dib, kColorsUsedField, colorCount);
+        dibPut32(dib, kColorsUsedField, static_cast<std::uint32_t>(colorCount));
     };
-    RandomState random = initialRandomState();
     setup.random = &random;
+    return setup;
+}
+
+void BM_FilterStereogram(benchmark::State& state) {
+    const DibPtr depth = depthPicture();
+    std::int16_t colorCount = static_cast<std::int16_t>(state.range(0));
+    RandomState random = initialRandomState();
+    const FilterSetup setup = filterSetup(colorCount, random);
     for (auto _ : state) {
         DibPtr out =
             makeFilterStereogram(setup, *depth, kDepthWidth, kDepthHeight, kWidth, kHeight);
@@ -77,32 +125,112 @@ void BM_FilterStereogram(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterStereogram)->Arg(200)->Arg(16)->Unit(benchmark::kMillisecond);
 
-// Every pixel through the five weights of the row below, the divisor and a
-// cheap random term, folded into the palette.
-void BM_FilterFloor(benchmark::State& state) {
-    const int colorCount = static_cast<int>(state.range(0));
-    const GenerationParameters p = filterParameters();
-    volatile int divisorSource = p.divisor;
-    const int divisor = divisorSource;
-    std::vector<std::int16_t> previous(kWidth + 4, 1), current(kWidth + 4, 0);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(kWidth) * kHeight);
-    std::uint32_t seed = 12345;
-    for (auto _ : state) {
-        for (int y = 0; y < kHeight; ++y) {
-            const std::int16_t* b = previous.data() + 2;
-            for (int x = 0; x < kWidth; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                const int q = static_cast<int>(seed >> 30);
-                const int sum = static_cast<std::int16_t>(
-                    p.weight1 * b[x - 2] + p.weight2 * b[x - 1] + p.weight3 * b[x] +
-                    p.weight4 * b[x + 1] + p.weight5 * b[x + 2]);
-                int c = q + sum / divisor + p.increment;
-                if (c > colorCount - 1) c = 0;
-                current[x + 2] = static_cast<std::int16_t>(c);
-            }
-            writeRow(out.data() + y * kWidth, colorCount > 16 ? 8 : 4, current.data() + 2, kWidth);
-            previous.swap(current);
+// The filter generator's work without its partner search. Every row,
+// lead-in rows included, decides each column once, in order: a column
+// without a partner draws its random term and filters five cells of the
+// row before; any other copies one cell, of this row for a partner to its
+// left, of the row before otherwise (of the seeds in the very first row).
+// Its colour is folded into the palette and its output byte or nibble
+// written where it stays. The two work rows swap instead of being copied.
+class FilterFloor {
+  public:
+    FilterFloor(const GenerationParameters& p, int colorCount, const DepthSource& source)
+        : p_(p),
+          colorCount_(colorCount),
+          partners_(partnerTable(source)),
+          cells_(3 * kRowCells),
+          hs_(source.hs) {}
+
+    template <int Bits>
+    void make(PackedDib& out, RandomState& random) {
+        std::int16_t* current = cells_.data() + kLeft;
+        std::int16_t* previous = current + kRowCells;
+        std::int16_t* older = previous + kRowCells;  // the current row's seeds, then the row before
+        nextRandom(random, 4);                       // the skip of a clock at 0
+        // As many seeds as the generator draws, of which the cells of
+        // columns -2 to W + 1 are kept.
+        for (int i = 0; i < kWidth + 11; ++i) {
+            const auto seed = static_cast<std::int16_t>(nextRandom(random, 7));
+            const auto seedBefore = static_cast<std::int16_t>(nextRandom(random, 7));
+            if (i >= kRowCells) continue;
+            older[i - kLeft] = seed;
+            previous[i - kLeft] = seedBefore;
         }
+        const int rowBytes = dibRowBytes(kWidth, Bits);
+        for (int k = 0; k < p_.leadInRows + kHeight; ++k) {
+            const int y = k - p_.leadInRows;
+            const int s = y < 0 ? 0 : sourceRowOf(y, kHeight, hs_);
+            std::uint8_t* row = y < 0 ? nullptr : dibBits(out) + y * rowBytes;
+            if (y < 0) {
+                makeRow<0>(current, previous, older, partners_[s].data(), row, random);
+            } else {
+                makeRow<Bits>(current, previous, older, partners_[s].data(), row, random);
+            }
+            current[-2] = current[kWidth - 2];
+            current[-1] = current[kWidth - 1];
+            current[kWidth] = current[0];
+            current[kWidth + 1] = current[1];
+            std::swap(current, previous);
+            older = previous;
+        }
+        stampAlignmentMarks(out, p_.stereoBase);
+    }
+
+  private:
+    static constexpr int kLeft = 2, kRowCells = kWidth + 4;
+
+    template <int Bits>
+    void makeRow(std::int16_t* current, const std::int16_t* previous, const std::int16_t* older,
+                 const int* partner, std::uint8_t* out, RandomState& random) const {
+        const int range = p_.randomness + 10, divisor = p_.divisor, colors = colorCount_;
+        for (int x = 0; x < kWidth; ++x) {
+            int c;
+            if (partner[x] == 0) {
+                const std::int16_t* b = previous + x;
+                const int q = nextRandom(random, range) / 10;
+                const auto sum = static_cast<std::int16_t>(p_.weight1 * b[-2] + p_.weight2 * b[-1] +
+                                                           p_.weight3 * b[0] + p_.weight4 * b[1] +
+                                                           p_.weight5 * b[2]);
+                c = static_cast<std::int16_t>(q + sum / divisor + p_.increment);
+            } else {
+                c = (partner[x] < x ? current : older)[partner[x]];
+            }
+            if (c > colors - 1) c = 0;
+            if (c < 0) c = colors - 1;
+            current[x] = static_cast<std::int16_t>(c);
+            store<Bits>(out, x, c);
+        }
+    }
+
+    GenerationParameters p_;
+    int colorCount_;
+    std::vector<std::vector<int>> partners_;
+    std::vector<std::int16_t> cells_;
+    int hs_;
+};
+
+void BM_FilterFloor(benchmark::State& state) {
+    const DibPtr depth = depthPicture();
+    std::int16_t colorCount = static_cast<std::int16_t>(state.range(0));
+    RandomState random = initialRandomState();
+    const FilterSetup setup = filterSetup(colorCount, random);
+    const DibPtr made =
+        makeFilterStereogram(setup, *depth, kDepthWidth, kDepthHeight, kWidth, kHeight);
+    FilterFloor floorRun(setup.params, colorCount, sourceOf(*depth, setup.params, 100));
+    PackedDib out(made->size());
+    std::copy(made->data(), made->data() + dibBitsOffset(*made), out.data());
+    const bool eight = dibBitCount(*made) == 8;
+    const auto make = [&](RandomState& r) {
+        eight ? floorRun.make<8>(out, r) : floorRun.make<4>(out, r);
+    };
+    RandomState check = initialRandomState();
+    make(check);
+    if (!sameBlocks(out, *made)) {
+        state.SkipWithError("the floor does not make the generator's picture");
+        return;
+    }
+    for (auto _ : state) {
+        make(random);
         benchmark::DoNotOptimize(out.data());
     }
     perPixel(state);
@@ -120,14 +248,19 @@ DibPtr texture(int bits) {
     return dib;
 }
 
-void BM_TextureStereogram(benchmark::State& state) {
-    const DibPtr depth = depthPicture();
-    const DibPtr tile = texture(static_cast<int>(state.range(0)));
+TextureSetup textureSetup(const PackedDib& tile) {
     TextureSetup setup;
-    setup.texture = tile.get();
+    setup.texture = &tile;
     setup.params.textureStereoBase = 100;
     setup.params.textureAdjust = 1;
     setup.params.depthAndMarks = 11;
+    return setup;
+}
+
+void BM_TextureStereogram(benchmark::State& state) {
+    const DibPtr depth = depthPicture();
+    const DibPtr tile = texture(static_cast<int>(state.range(0)));
+    const TextureSetup setup = textureSetup(*tile);
     for (auto _ : state) {
         DibPtr out =
             makeTextureStereogram(setup, *depth, kDepthWidth, kDepthHeight, kWidth, kHeight);
@@ -137,26 +270,64 @@ void BM_TextureStereogram(benchmark::State& state) {
 }
 BENCHMARK(BM_TextureStereogram)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond);
 
-// Every pixel copied from a precomputed column of the texture row.
+// The texture column every output column shows for each source row: its
+// partner's, or beyond the base that of the column `adjust` to its left,
+// or its own tiled column.
+std::vector<std::vector<int>> textureColumnTable(const DepthSource& source, int adjust) {
+    std::vector<std::vector<int>> table;
+    for (const std::vector<int>& partner : partnerTable(source)) {
+        std::vector<int> column(kWidth);
+        for (int x = 0; x < kWidth; ++x) {
+            int from = x;
+            if (partner[x] != 0) {
+                from = partner[x];
+            } else if (x > source.stereoBase && x - adjust >= 0) {
+                from = x - adjust;
+            }
+            column[x] = from < x ? column[from] : from % 100;
+        }
+        table.push_back(std::move(column));
+    }
+    return table;
+}
+
+// The texture generator's work without its partner search: the texture
+// column of every output column of every source row is handed to it, so
+// each output pixel is one texel read and one byte or nibble written.
+template <int Bits>
+void makeTextureFloor(PackedDib& out, const PackedDib& tile,
+                      const std::vector<std::vector<int>>& columns, int stereoBase) {
+    const int rowBytes = dibRowBytes(kWidth, Bits), tileRowBytes = dibRowBytes(100, Bits);
+    for (int y = 0; y < kHeight; ++y) {
+        const std::uint8_t* texels = dibBits(tile) + (y % 100) * tileRowBytes;
+        const int* column = columns[sourceRowOf(y, kHeight, kDepthHeight)].data();
+        std::uint8_t* row = dibBits(out) + y * rowBytes;
+        for (int x = 0; x < kWidth; ++x) store<Bits>(row, x, pixelAt(texels, Bits, column[x]));
+    }
+    stampAlignmentMarks(out, stereoBase);
+}
+
 void BM_TextureFloor(benchmark::State& state) {
     const int bits = static_cast<int>(state.range(0));
+    const DibPtr depth = depthPicture();
     const DibPtr tile = texture(bits);
-    std::vector<int> column(kWidth);
-    for (int x = 0; x < kWidth; ++x) column[x] = (x * 13) % 100;
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(kWidth) * kHeight);
+    const TextureSetup setup = textureSetup(*tile);
+    const DibPtr made =
+        makeTextureStereogram(setup, *depth, kDepthWidth, kDepthHeight, kWidth, kHeight);
+    const auto columns = textureColumnTable(sourceOf(*depth, setup.params, 100), 1);
+    PackedDib out(made->size());
+    std::copy(made->data(), made->data() + dibBitsOffset(*made), out.data());
+    const auto make = [&] {
+        bits == 8 ? makeTextureFloor<8>(out, *tile, columns, 100)
+                  : makeTextureFloor<4>(out, *tile, columns, 100);
+    };
+    make();
+    if (!sameBlocks(out, *made)) {
+        state.SkipWithError("the floor does not make the generator's picture");
+        return;
+    }
     for (auto _ : state) {
-        for (int y = 0; y < kHeight; ++y) {
-            const std::uint8_t* source = dibBits(*tile) + (y % 100) * dibRowBytes(100, bits);
-            std::uint8_t* row = out.data() + y * kWidth;
-            if (bits == 8) {
-                for (int x = 0; x < kWidth; ++x) row[x] = source[column[x]];
-            } else {
-                for (int x = 0; x < kWidth; x += 2) {
-                    row[x / 2] = static_cast<std::uint8_t>((nibbleAt(source, column[x]) << 4) |
-                                                           nibbleAt(source, column[x + 1]));
-                }
-            }
-        }
+        make();
         benchmark::DoNotOptimize(out.data());
     }
     perPixel(state);

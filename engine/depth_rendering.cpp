@@ -1,6 +1,11 @@
 #include "engine/depth_rendering.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "engine/pixel_rows.h"
 #include "platform/gdi.h"
+#include "platform/gdi/dib.h"
 
 namespace {
 
@@ -18,6 +23,34 @@ struct RenderTarget {
 
 const BITMAPINFO* infoOf(const PackedDib& dib) {
     return reinterpret_cast<const BITMAPINFO*>(dib.data());
+}
+
+constexpr std::size_t kInfoSizeImage = 20;
+
+// The level each colour index of dib reads as once drawn and read back.
+void levelsOfIndexes(const PackedDib& dib, std::uint8_t (&level)[256]) {
+    std::fill(std::begin(level), std::end(level), 0);  // past the table: black, standard colour 0
+    const std::size_t entries = std::min<std::size_t>(dibColorEntries(dib), 256);
+    const std::size_t entryBytes = dibIsCore(dib) ? 3 : 4;
+    const std::uint8_t* entry = dibColorTable(dib);
+    for (std::size_t i = 0; i < entries; ++i, entry += entryBytes) {
+        const std::uint32_t pixel =
+            std::uint32_t{entry[2]} << 16 | std::uint32_t{entry[1]} << 8 | entry[0];
+        level[i] = static_cast<std::uint8_t>(gdi::nearestStandardColor(pixel));
+    }
+}
+
+// The colour table and image size that reading the bitmap back writes.
+void putStandardTable(PackedDib& depth) {
+    std::uint8_t* entry = dibColorTable(depth);
+    for (std::uint32_t c : gdi::kStandardColors) {
+        *entry++ = static_cast<std::uint8_t>(c);
+        *entry++ = static_cast<std::uint8_t>(c >> 8);
+        *entry++ = static_cast<std::uint8_t>(c >> 16);
+        *entry++ = 0;
+    }
+    dibPut32(depth, kInfoSizeImage,
+             static_cast<std::uint32_t>(dibRowBytes(dibWidth(depth), 4) * dibHeight(depth)));
 }
 
 }  // namespace
@@ -53,4 +86,22 @@ bool drawDibOverLogicalSpace(HDC dc, const PackedDib& dib) {
     SetStretchBltMode(dc, COLORONCOLOR);
     return StretchDIBits(dc, 0, 0, kDepthLogicalWidth, kDepthLogicalHeight, 0, 0, dibWidth(dib),
                          dibHeight(dib), dibBits(dib), infoOf(dib), DIB_RGB_COLORS, SRCCOPY) != 0;
+}
+
+DibPtr depthBitmapAtOwnSize(const PackedDib& dib) {
+    const int bits = dibBitCount(dib);
+    if ((bits != 4 && bits != 8) || !dibCoversRows(dib)) return nullptr;
+    const std::int16_t width = dibWidth(dib), height = dibHeight(dib);
+    DibPtr depth = allocDib4(width, height);
+    if (!depth) return nullptr;
+    putStandardTable(*depth);
+    std::uint8_t level[256];
+    levelsOfIndexes(dib, level);
+    const std::size_t rowBytes = dibRowBytes(width, 4), sourceRowBytes = dibRowBytes(width, bits);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* source = dibBits(dib) + y * sourceRowBytes;
+        std::uint8_t* row = dibBits(*depth) + y * rowBytes;
+        for (int x = 0; x < width; ++x) setPixel(row, 4, x, level[pixelAt(source, bits, x)]);
+    }
+    return depth;
 }

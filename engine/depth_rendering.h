@@ -23,3 +23,10 @@ DibPtr renderDepthBitmap(std::int16_t width, std::int16_t height,
 // Draws a 4- or 8-bit packed DIB stretched over the whole logical space, as
 // an opened BMP depth picture is drawn.
 bool drawDibOverLogicalSpace(HDC dc, const PackedDib& dib);
+
+// What renderDepthBitmap gives for a 4- or 8-bit packed DIB drawn over the
+// logical space at the DIB's own size, made without drawing: each pixel
+// reads as the standard colour nearest its colour-table entry (black for an
+// index past the table), found once per entry. Null when memory is refused
+// or the block does not hold the rows its header announces.
+DibPtr depthBitmapAtOwnSize(const PackedDib& dib);

@@ -8,15 +8,12 @@
 
 PartnerRow::PartnerRow(int width, int sourceWidth)
     : width(width),
-      firstColumn(sourceWidth + 1),
+      sourceWidth(std::max(sourceWidth, 0)),
       depth(width),
       partner(width),
       targetDepth(width),
       sourceDepth(width),
-      link(width) {
-    if (sourceWidth <= 0) return;  // no source row: every column keeps shift 0
-    for (int p = 0; p <= sourceWidth; ++p) firstColumn[p] = p * width / sourceWidth;
-}
+      link(width) {}
 
 bool depthBitmapCovers(const PackedDib& depth, int ws, int hs) {
     if (ws <= 0 || hs <= 0 || dibHeaderSize(depth) < kCoreHeaderSize) return false;
@@ -28,14 +25,17 @@ const std::uint8_t* depthBitmapRow(const PackedDib& depth, int ws, int s) {
     return dibBits(depth) + static_cast<std::size_t>(s) * dibRowBytes(ws, 4);
 }
 
+// Pixels of equal value are spread as one run, so that the column where a
+// pixel starts is worked out only where the value changes.
 void spreadDepthRow(PartnerRow& row, const std::uint8_t* source, int m) {
-    int shiftOfValue[16];
-    for (int v = 0; v < 16; ++v) shiftOfValue[v] = m * (15 - v);
-    const int sourceWidth = static_cast<int>(row.firstColumn.size()) - 1;
+    const int sourceWidth = row.sourceWidth, width = row.width;
     int* depth = row.depth.data();
-    for (int p = 0; p < sourceWidth; ++p) {
-        std::fill(depth + row.firstColumn[p], depth + row.firstColumn[p + 1],
-                  shiftOfValue[nibbleAt(source, p)]);
+    for (int p0 = 0; p0 < sourceWidth;) {
+        const int v = nibbleAt(source, p0);
+        int p1 = p0 + 1;
+        while (p1 < sourceWidth && nibbleAt(source, p1) == v) ++p1;
+        std::fill(depth + p0 * width / sourceWidth, depth + p1 * width / sourceWidth, m * (15 - v));
+        p0 = p1;
     }
 }
 
@@ -60,24 +60,64 @@ struct LinkArrays {
     int* const link;
 };
 
+// A run of columns x0 .. x1 - 1 of one shift, in which column x claims
+// target x + toTarget to repeat source x + toSource. Within a run the
+// targets differ and so do the sources, so no column of it reads what
+// another wrote: the run is cut where its targets and sources leave the
+// row instead of every column being tested.
+struct Run {
+    int toTarget, toSource;
+    int first;    // from here the target lies in the row
+    int inRow;    // from here the source does too
+    int pastRow;  // from here the source lies beyond the row, or the target
+};
+
+Run runOf(int x0, int x1, int toTarget, int toSource, int width) {
+    const int first = std::max(x0, -toTarget),
+              end = std::max(first, std::min(x1, width - toTarget));
+    const int inRow = std::clamp(-toSource, first, end);
+    return Run{toTarget, toSource, first, inRow, std::clamp(width - toSource, inRow, end)};
+}
+
+// Whether shift d is nearer than anything linked to target t or from
+// source f yet; if so both are now taken at d. Stored either way, without a
+// branch: which columns are claimed follows the picture, not a pattern.
+bool nearer(const LinkArrays& a, int t, int f, int d) {
+    const bool claimed = (a.sourceDepth[f] < d) & (a.targetDepth[t] < d);
+    a.sourceDepth[f] = claimed ? d : a.sourceDepth[f];
+    a.targetDepth[t] = claimed ? d : a.targetDepth[t];
+    return claimed;
+}
+
+// Calls linkRun(x0, x1, d) for each run of equal shift d, left to right.
+template <typename LinkRun>
+void forEachRun(const LinkArrays& a, LinkRun&& linkRun) {
+    for (int x0 = 0; x0 < a.width;) {
+        const int d = a.depth[x0];
+        int x1 = x0 + 1;
+        while (x1 < a.width && a.depth[x1] == d) ++x1;
+        linkRun(x0, x1, d);
+        x0 = x1;
+    }
+}
+
 // Column t is to repeat column f. The link is stored at the target and is
 // its partner (a link to column 0 counting as none): the first claim on a
 // target holds unless a nearer one comes, and a claim from before column 0
 // takes the target without one.
 void findParallelPartners(const LinkArrays& a, int h) {
-    for (int x = 0; x < a.width; ++x) {
-        const int d = a.depth[x];
-        const int t = x - (d - d / 2) + h, f = x + d / 2 - h;
-        if (t < 0 || t >= a.width) continue;
-        if (f < 0) {
-            a.partner[t] = 0;
-            a.targetDepth[t] = d;
-        } else if (f < a.width && a.sourceDepth[f] < d && a.targetDepth[t] < d) {
-            a.partner[t] = f;
-            a.sourceDepth[f] = d;
-            a.targetDepth[t] = d;
+    forEachRun(a, [&](int x0, int x1, int d) {
+        const Run r = runOf(x0, x1, h - (d - d / 2), d / 2 - h, a.width);
+        for (int x = r.first; x < r.inRow; ++x) {
+            a.partner[x + r.toTarget] = 0;
+            a.targetDepth[x + r.toTarget] = d;
         }
-    }
+        for (int x = r.inRow; x < r.pastRow; ++x) {
+            const int t = x + r.toTarget, f = x + r.toSource;
+            const bool claimed = nearer(a, t, f, d);
+            a.partner[t] = claimed ? f : a.partner[t];
+        }
+    });
 }
 
 // Here the link is stored at the source: a later claim on the same source
@@ -85,18 +125,15 @@ void findParallelPartners(const LinkArrays& a, int h) {
 // the rightmost.
 void findCrossPartners(const LinkArrays& a, int h) {
     std::fill(a.link, a.link + a.width, 0);
-    for (int x = 0; x < a.width; ++x) {
-        const int d = a.depth[x];
-        const int t = x + (d - d / 2) + h, f = x - d / 2 - h;
-        if (t < 0 || t >= a.width) continue;
-        if (f < 0) {
-            a.targetDepth[t] = d;
-        } else if (f < a.width && a.sourceDepth[f] < d && a.targetDepth[t] < d) {
-            a.link[f] = t;
-            a.sourceDepth[f] = d;
-            a.targetDepth[t] = d;
+    forEachRun(a, [&](int x0, int x1, int d) {
+        const Run r = runOf(x0, x1, (d - d / 2) + h, -d / 2 - h, a.width);
+        for (int x = r.first; x < r.inRow; ++x) a.targetDepth[x + r.toTarget] = d;
+        for (int x = r.inRow; x < r.pastRow; ++x) {
+            const int t = x + r.toTarget, f = x + r.toSource;
+            const bool claimed = nearer(a, t, f, d);
+            a.link[f] = claimed ? t : a.link[f];
         }
-    }
+    });
     for (int c = 0; c < a.width; ++c) {
         if (a.link[c] > 0) a.partner[a.link[c]] = c;
     }

@@ -21,9 +21,10 @@ struct PartnerRow {
     PartnerRow(int width, int sourceWidth);
 
     int width;
-    // The columns each source pixel shows: pixel p shows the columns from
-    // firstColumn[p] = (p * width) / sourceWidth up to firstColumn[p + 1] - 1.
-    std::vector<int> firstColumn;
+    // Source pixel p shows the columns from (p * width) / sourceWidth up to
+    // ((p + 1) * width) / sourceWidth - 1. With no source pixels every
+    // column keeps shift 0.
+    int sourceWidth;
     std::vector<int> depth;    // shift of each output column
     std::vector<int> partner;  // 0: none
     // Link building: the nearest shift seen at each column as target and as

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/generation_parameters.h"
 #include "engine/stereogram_fixtures.h"
 
@@ -82,6 +85,53 @@ TEST(DepthRow, ShiftsBeyondTheEdgesLinkNothingOutsideTheRow) {
             EXPECT_EQ(partnersOf(std::vector<int>(30, 45), method, base), std::vector<int>(30, 0))
                 << "base " << base << " method " << method;
         }
+    }
+}
+
+// The rule column by column, as the run-by-run search must give it: each
+// column claims its target for its source, a nearer claim winning, in
+// parallel viewing stored at the target, in cross viewing at the source.
+std::vector<int> referencePartners(const std::vector<int>& depth, int viewingMethod,
+                                   int stereoBase) {
+    const int w = static_cast<int>(depth.size()), h = stereoBase / 2;
+    const bool cross = viewingMethod == kViewCross;
+    std::vector<int> partner(w, 0), targetDepth(w, -1), sourceDepth(w, -1), link(w, 0);
+    for (int x = 0; x < w; ++x) {
+        const int d = depth[x];
+        const int t = cross ? x + (d - d / 2) + h : x - (d - d / 2) + h;
+        const int f = cross ? x - d / 2 - h : x + d / 2 - h;
+        if (t < 0 || t >= w) continue;
+        if (f < 0) {
+            if (!cross) partner[t] = 0;
+            targetDepth[t] = d;
+        } else if (f < w && sourceDepth[f] < d && targetDepth[t] < d) {
+            (cross ? link[f] : partner[t]) = cross ? t : f;
+            sourceDepth[f] = d;
+            targetDepth[t] = d;
+        }
+    }
+    for (int c = 0; cross && c < w; ++c)
+        if (link[c] > 0) partner[link[c]] = c;
+    return partner;
+}
+
+TEST(DepthRow, RunByRunSearchGivesTheColumnByColumnPartners) {
+    // Seeded rows of runs 1 to 40 columns long at random levels, some rows
+    // narrower than the base, every depth multiplier.
+    std::uint32_t seed = 2024;
+    const auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (int trial = 0; trial < 400; ++trial) {
+        const int width = 1 + next(700), m = 1 + next(3), base = next(260) - 10;
+        std::vector<int> depth;
+        while (static_cast<int>(depth.size()) < width)
+            depth.insert(depth.end(), 1 + next(40), m * next(16));
+        depth.resize(width);
+        for (int method : {kViewParallel, kViewCross})
+            ASSERT_EQ(partnersOf(depth, method, base), referencePartners(depth, method, base))
+                << "trial " << trial << " method " << method;
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include "engine/alignment_marks.h"
 #include "engine/depth_row.h"
-#include "engine/pixel_rows.h"
 #include "engine/progress.h"
 #include "engine/stereogram.h"
 
@@ -86,13 +85,28 @@ int foldIntoPalette(int c, int colorCount) {
     return c;
 }
 
-// Decides one row from left to right. A repeated column takes what the
-// current row holds for its partner now: the partner's new colour when it
-// lies to the left, its colour from the row before when not. The width,
-// the partners and the palette size are held in locals, as the drawing of a
-// random number could otherwise be taken to change them.
+// Column x of an output row of Bits bits per pixel (none when 0). With 4
+// bits an even column starts its byte, the odd one after it completes it.
+template <int Bits>
+void storeColor(std::uint8_t* out, int x, int c) {
+    if constexpr (Bits == 8) {
+        out[x] = static_cast<std::uint8_t>(c);
+    } else if constexpr (Bits == 4) {
+        std::uint8_t& byte = out[x >> 1];
+        byte = (x & 1) ? static_cast<std::uint8_t>(byte | (c & 0x0F))
+                       : static_cast<std::uint8_t>((c & 0x0F) << 4);
+    }
+}
+
+// Decides one row from left to right, storing each colour in out as well.
+// A repeated column takes what the current row holds for its partner now:
+// the partner's new colour when it lies to the left, its colour from the
+// row before when not. The width, the partners and the palette size are
+// held in locals, as the drawing of a random number could otherwise be
+// taken to change them.
+template <int Bits>
 void makeFilterRow(FilterRows& rows, const std::vector<int>& partners, const Filter& f,
-                   RandomState& random) {
+                   RandomState& random, std::uint8_t* out) {
     std::int16_t* current = rows.current();
     const std::int16_t* previous = rows.previous();
     const int* partner = partners.data();
@@ -101,6 +115,7 @@ void makeFilterRow(FilterRows& rows, const std::vector<int>& partners, const Fil
         const int c =
             partner[x] == 0 ? filteredColor(f, previous + x, random) : current[partner[x]];
         current[x] = static_cast<std::int16_t>(foldIntoPalette(c, colorCount));
+        storeColor<Bits>(out, x, current[x]);
     }
 }
 
@@ -165,7 +180,7 @@ DibPtr makeFilterPicture(const FilterSetup& setup, const PackedDib& depth, std::
     // settled by its bottom row.
     buildPartners(partners, source, 0);
     for (int k = 0; k < params.leadInRows; ++k) {
-        makeFilterRow(rows, partners.partner, filter, random);
+        makeFilterRow<0>(rows, partners.partner, filter, random, nullptr);
         advanceRow(rows);
     }
     reportRowsMade(setup.progress, 0, h);
@@ -173,8 +188,12 @@ DibPtr makeFilterPicture(const FilterSetup& setup, const PackedDib& depth, std::
     forEachOutputRow(
         partners, source, h, setup.progress, [] {},
         [&](int y) {
-            makeFilterRow(rows, partners.partner, filter, random);
-            writeRow(dibBits(*out) + y * rowBytes, bitCount, rows.current(), width);
+            std::uint8_t* row = dibBits(*out) + y * rowBytes;
+            if (bitCount == 8) {
+                makeFilterRow<8>(rows, partners.partner, filter, random, row);
+            } else {
+                makeFilterRow<4>(rows, partners.partner, filter, random, row);
+            }
             advanceRow(rows);
         });
     reportFinished(setup.progress);

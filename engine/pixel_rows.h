@@ -23,7 +23,3 @@ inline void setPixel(std::uint8_t* row, int bitCount, int x, int index) {
     byte = (x & 1) ? static_cast<std::uint8_t>((byte & 0xF0) | (index & 0x0F))
                    : static_cast<std::uint8_t>((byte & 0x0F) | ((index & 0x0F) << 4));
 }
-
-// Writes colors[0..width - 1] as a whole row. With 4 bits and an odd width
-// the last byte gets the last colour in its high nibble and 0 in its low.
-void writeRow(std::uint8_t* row, int bitCount, const std::int16_t* colors, int width);

@@ -17,7 +17,8 @@ constexpr int kMaxStereogramWidth = 1600;
 
 struct FilterSetup {
     GenerationParameters params{};
-    // Palette synthesis into the new stereogram (may switch it to 8 bits).
+    // Palette synthesis into the new stereogram, whose block is zero after
+    // its header, as allocDib4 makes it (may switch it to 8 bits).
     std::function<void(PackedDib&)> fillPalette;
     // Colours of the palette built last; read after fillPalette.
     const std::int16_t* colorCount = nullptr;

@@ -116,12 +116,17 @@ void repeatSequenceOverTable(PackedDib& dib, int total) {
         std::memcpy(table + 4 * i, table + 4 * (i % static_cast<std::size_t>(total)), 4);
 }
 
-// The chosen palette record's colours into dib. A refusal is reported over
-// window, except a bitmap without room, which the program never makes.
-bool synthesizeChosenPalette(HWND window, PackedDib& dib) {
+using PaletteSynthesis = bool (*)(PackedDib&, int, const std::string&, std::int16_t, std::int16_t&,
+                                  PaletteRefusal*);
+
+// The chosen palette record's colours into dib, by synthesizePalette for a
+// picture already made or synthesizeNewPicturePalette for one about to be.
+// A refusal is reported over window, except a bitmap without room, which
+// the program never makes.
+bool synthesizeChosenPalette(HWND window, PackedDib& dib, PaletteSynthesis synthesize) {
     const GenerationParameters& g = app.generation;
     PaletteRefusal why{};
-    if (synthesizePalette(dib, g.paletteIndex, app.settingsPath, g.baseColor, app.colorCount, &why))
+    if (synthesize(dib, g.paletteIndex, app.settingsPath, g.baseColor, app.colorCount, &why))
         return true;
     if (why == PaletteRefusal::SettingsFileUnreadable) reportCannotOpen(window, app.settingsPath);
     if (why == PaletteRefusal::UnusableRecord) reportUnusablePalette(window, app.settingsPath);
@@ -131,14 +136,14 @@ bool synthesizeChosenPalette(HWND window, PackedDib& dib) {
 // 色変更: a new colour table for the stereogram already made; its pixels
 // keep their indexes (a 4-bit one becomes 8-bit above 16 colours) and its
 // table never shrinks, so trying a smaller palette and going back to the
-// first one gives the first look again. Widening the rows takes a copy of
-// every pixel; when memory for it is refused the stereogram keeps its
+// first one gives the first look again. The rows widen in place; when
+// memory for reading the palette record is refused the stereogram keeps its
 // colours and its count.
 void changeStereogramColors(HWND window) {
     if (!app.stereogramDib) return;
     const std::int16_t colorCountBefore = app.colorCount;
     try {
-        if (synthesizeChosenPalette(window, *app.stereogramDib))
+        if (synthesizeChosenPalette(window, *app.stereogramDib, synthesizePalette))
             repeatSequenceOverTable(*app.stereogramDib, app.colorCount);
     } catch (const std::bad_alloc&) {
         app.colorCount = colorCountBefore;
@@ -151,7 +156,9 @@ DibPtr generateFilterStereogram(HWND window, const PackedDib& depth, std::int16_
                                 std::int16_t hs, std::int16_t w, std::int16_t h) {
     FilterSetup setup;
     setup.params = app.generation;
-    setup.fillPalette = [window](PackedDib& dib) { synthesizeChosenPalette(window, dib); };
+    setup.fillPalette = [window](PackedDib& dib) {
+        synthesizeChosenPalette(window, dib, synthesizeNewPicturePalette);
+    };
     setup.colorCount = &app.colorCount;
     setup.now = std::time(nullptr);
     setup.progress = progressInTitle(window);

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/bmp_file.h"
 #include "engine/depth_row.h"
+#include "engine/pixel_rows.h"
 #include "picture/depth_picture.h"
 #include "picture/picture_test_support.h"
 #include "platform/testing_memory.h"
@@ -413,10 +415,23 @@ TEST_F(CreateCommandsTest, AFilterWithASpeedStartsTheAnimation) {
 
 constexpr rlim_t kRoom = 24 << 20;
 
+// Every pixel's colour index, bottom row first.
+std::vector<std::uint8_t> colorIndexes(const PackedDib& dib) {
+    const int w = dibWidth(dib), h = dibHeight(dib), bits = dibBitCount(dib);
+    std::vector<std::uint8_t> indexes;
+    indexes.reserve(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = dibBits(dib) + static_cast<std::size_t>(y) * dibRowBytes(w, bits);
+        for (int x = 0; x < w; ++x)
+            indexes.push_back(static_cast<std::uint8_t>(pixelAt(row, bits, x)));
+    }
+    return indexes;
+}
+
 // A stereogram of 1600 x 32767 has 26 MB of 4-bit rows in a block of 52 MB,
-// which palette "many" (241 colours) turns into 8-bit rows through a copy of
-// every pixel: with kRoom, and the old stereogram's block given back before
-// a new one is made, there is memory for the block but not for that copy.
+// which palette "many" (241 colours) turns into 8-bit rows in place: with
+// kRoom there is no memory for a copy of them, and none is needed. A new
+// stereogram whose block does not fit is reported.
 TEST_F(CreateCommandsTest, MemoryRefusedForAStereogramIsReportedAndTheProgramGoesOn) {
     if (kUnderAddressSanitizer)
         GTEST_SKIP() << "AddressSanitizer cannot run in a limited address space";
@@ -427,9 +442,8 @@ TEST_F(CreateCommandsTest, MemoryRefusedForAStereogramIsReportedAndTheProgramGoe
         filterCommand(kHuge, kRgb, std::nullopt);
         ASSERT_NE(app.stereogramDib, nullptr);
         ASSERT_EQ(dibHeight(*app.stereogramDib), 32767);
-        const PackedDib& made = *app.stereogramDib;
-        const std::vector<std::uint8_t> before(made.data(), made.data() + made.size());
-        const std::int16_t colorCount = app.colorCount;
+        const PackedDib* made = app.stereogramDib.get();
+        const std::vector<std::uint8_t> indexes = colorIndexes(*made);
         const auto expectMemoryMessage = [&] {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].text, "３Ｄ用のメモリが確保できません。");
@@ -438,19 +452,23 @@ TEST_F(CreateCommandsTest, MemoryRefusedForAStereogramIsReportedAndTheProgramGoe
             EXPECT_EQ(messages[0].owner, app.pictureWindow);
         };
 
-        // 色変更 keeps the stereogram as it was.
+        // 色変更 widens the rows where they are.
         messages.clear();
         {
             MemoryLimit limit(kRoom);
             filterCommand(std::nullopt, kMany, std::nullopt, dmake::ColorChangeButton);
         }
-        expectMemoryMessage();
-        ASSERT_EQ(app.stereogramDib.get(), &made);
-        EXPECT_TRUE(std::equal(before.begin(), before.end(), made.data()));
-        EXPECT_EQ(app.colorCount, colorCount);
+        EXPECT_TRUE(messages.empty());
+        ASSERT_EQ(app.stereogramDib.get(), made);
+        EXPECT_EQ(dibBitCount(*made), 8);
+        EXPECT_EQ(app.colorCount, 241);
+        EXPECT_TRUE(colorIndexes(*made) == indexes);
 
-        // A new stereogram: none, and the stereogram view.
+        // A new stereogram whose block does not fit: none, and the
+        // stereogram view. The old one is let go first, so that the limit
+        // is below the new block.
         messages.clear();
+        app.stereogramDib.reset();
         {
             MemoryLimit limit(kRoom);
             filterCommand(kHuge, kMany, std::nullopt);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/pixel_rows.h"
+
 namespace {
 
 constexpr std::size_t kInfoBitCount = 14, kInfoColorsUsed = 32, kInfoColorsImportant = 36;
@@ -51,23 +53,22 @@ bool hasRoomFor(const PackedDib& dib, int total) {
     return dibHeaderSize(dib) + 4ull * static_cast<std::uint64_t>(total) + rows <= dib.size();
 }
 
-// Every pixel's colour index, bottom row first.
-std::vector<std::uint8_t> pixelIndices(const PackedDib& dib) {
-    const int width = dibWidth(dib), height = dibHeight(dib), bits = dibBitCount(dib);
-    const std::uint8_t* row = dibBits(dib);
-    std::vector<std::uint8_t> indices;
-    for (int y = 0; y < height; ++y, row += dibRowBytes(width, bits))
-        for (int x = 0; x < width; ++x)
-            indices.push_back(bits == 8 ? row[x] : (x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4));
-    return indices;
-}
-
-void storeEightBitRows(PackedDib& dib, const std::vector<std::uint8_t>& indices) {
-    const int width = dibWidth(dib), height = dibHeight(dib), rowBytes = dibRowBytes(width, 8);
-    std::uint8_t* row = dibBits(dib);
-    for (int y = 0; y < height; ++y, row += rowBytes) {
-        std::fill(row, row + rowBytes, 0);
-        std::copy_n(indices.begin() + static_cast<std::ptrdiff_t>(y) * width, width, row);
+// The rows of a picture already made, from the layout they had (bits at
+// offset, bitCount per pixel) to 8-bit rows after the header and table now
+// announced, each pixel keeping its colour index and the padding cleared.
+// The new rows lie at or above the old ones and are at least as long, so
+// going from the top row down and from right to left reads every pixel
+// before anything is written over it.
+void widenRowsInPlace(PackedDib& dib, std::size_t offset, int bitCount) {
+    const int width = dibWidth(dib), height = dibHeight(dib);
+    const std::size_t oldRowBytes = static_cast<std::size_t>(dibRowBytes(width, bitCount));
+    const std::size_t newRowBytes = static_cast<std::size_t>(dibRowBytes(width, 8));
+    for (int y = height - 1; y >= 0; --y) {
+        const std::uint8_t* from = dib.data() + offset + static_cast<std::size_t>(y) * oldRowBytes;
+        std::uint8_t* to = dibBits(dib) + static_cast<std::size_t>(y) * newRowBytes;
+        for (int x = width - 1; x >= 0; --x)
+            to[x] = static_cast<std::uint8_t>(pixelAt(from, bitCount, x));
+        std::fill(to + width, to + newRowBytes, 0);
     }
 }
 
@@ -105,8 +106,12 @@ std::vector<PaletteColor> paletteSequence(const PaletteRecord& palette) {
     return sequence;
 }
 
-bool synthesizePalette(PackedDib& dib, int number, const std::string& settingsPath,
-                       std::int16_t baseColor, std::int16_t& colorCount, PaletteRefusal* why) {
+namespace {
+
+// With carryPixels false the pixels are all index 0 and so is the rest of
+// the block, as in a block just made: 8-bit rows of it are the same zeros.
+bool synthesize(PackedDib& dib, int number, const std::string& settingsPath, std::int16_t baseColor,
+                std::int16_t& colorCount, PaletteRefusal* why, bool carryPixels) {
     std::optional<SettingsRecord> record;
     if (!findRecord(settingsPath, RecordKind::Palette, number, record))
         return refuse(why, PaletteRefusal::SettingsFileUnreadable);
@@ -116,18 +121,29 @@ bool synthesizePalette(PackedDib& dib, int number, const std::string& settingsPa
     const int total = static_cast<int>(sequence.size());
     if (!hasRoomFor(dib, total)) return refuse(why, PaletteRefusal::NoRoomInBitmap);
     colorCount = static_cast<std::int16_t>(total);
-    if (!tableGrows(dib, total)) {
-        storeRotated(dib, sequence, baseColor);
-        return true;
+    if (tableGrows(dib, total)) {
+        // A new table size moves the rows, and 4-bit rows must widen; the
+        // old rows are read before the new table is written over them.
+        const std::size_t oldOffset = dibBitsOffset(dib);
+        const int oldBitCount = dibBitCount(dib);
+        dibPut16(dib, kInfoBitCount, 8);
+        dibPut32(dib, kInfoColorsUsed, static_cast<std::uint32_t>(total));
+        dibPut32(dib, kInfoColorsImportant, static_cast<std::uint32_t>(total));
+        if (carryPixels) widenRowsInPlace(dib, oldOffset, oldBitCount);
     }
-    // A new table size moves the rows, and 4-bit rows must widen: the rows
-    // are carried over so that a picture already made keeps every pixel's
-    // colour index under its new colours.
-    const std::vector<std::uint8_t> indices = pixelIndices(dib);
-    dibPut16(dib, kInfoBitCount, 8);
-    dibPut32(dib, kInfoColorsUsed, static_cast<std::uint32_t>(total));
-    dibPut32(dib, kInfoColorsImportant, static_cast<std::uint32_t>(total));
     storeRotated(dib, sequence, baseColor);
-    storeEightBitRows(dib, indices);
     return true;
+}
+
+}  // namespace
+
+bool synthesizePalette(PackedDib& dib, int number, const std::string& settingsPath,
+                       std::int16_t baseColor, std::int16_t& colorCount, PaletteRefusal* why) {
+    return synthesize(dib, number, settingsPath, baseColor, colorCount, why, true);
+}
+
+bool synthesizeNewPicturePalette(PackedDib& dib, int number, const std::string& settingsPath,
+                                 std::int16_t baseColor, std::int16_t& colorCount,
+                                 PaletteRefusal* why) {
+    return synthesize(dib, number, settingsPath, baseColor, colorCount, why, false);
 }

@@ -27,7 +27,8 @@ std::vector<PaletteColor> paletteSequence(const PaletteRecord& palette);
 // sequence colour (baseColor + i) mod T; only T entries are written. With
 // more than 16 colours a DIB whose table holds fewer than T entries (a 4-bit
 // one always) becomes 8 bits per pixel with colours used and important T,
-// its rows moved and widened so that every pixel keeps its colour index;
+// its rows moved and widened in place so that every pixel keeps its colour
+// index;
 // otherwise its header is left alone and the table keeps its length, since
 // the pixels may index any entry of it. colorCount becomes T.
 //
@@ -41,6 +42,11 @@ enum class PaletteRefusal { SettingsFileUnreadable, UnusableRecord, NoRoomInBitm
 bool synthesizePalette(PackedDib& dib, int number, const std::string& settingsPath,
                        std::int16_t baseColor, std::int16_t& colorCount,
                        PaletteRefusal* why = nullptr);
+// The same for a picture whose pixels are not made yet: a block as allocDib4
+// makes it, zero after its header. Its rows are not touched.
+bool synthesizeNewPicturePalette(PackedDib& dib, int number, const std::string& settingsPath,
+                                 std::int16_t baseColor, std::int16_t& colorCount,
+                                 PaletteRefusal* why = nullptr);
 
 // The entries of a logical palette for dib's colour table, every one with
 // flags: as many as the header announces (a core header 2^bits, an info

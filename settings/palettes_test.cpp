@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "settings/test_support.h"
 
 namespace {
@@ -130,6 +132,20 @@ TEST_F(PaletteSynthesis, MoreThanSixteenColoursSwitchToEightBits) {
     DibPtr wide = allocDib4(30, 20);
     ASSERT_TRUE(synthesizePalette(*wide, kWide, path, 0, colorCount));
     EXPECT_EQ(tableEntry(*wide, 16), (PaletteColor{17, 0, 238}));
+}
+
+// A picture not made yet is all index 0 and zeros after its table: its
+// palette needs no row read or moved to come out as that of any picture.
+TEST_F(PaletteSynthesis, ANewPictureGetsTheBlockOfAPictureOfIndexZero) {
+    for (const int number : {int{kSample}, int{kSixteen}, int{kSeventeen}, int{kWide}}) {
+        DibPtr made = allocDib4(31, 7), fresh = allocDib4(31, 7);
+        std::int16_t madeCount = 0, freshCount = 0;
+        ASSERT_TRUE(synthesizePalette(*made, number, path, 3, madeCount));
+        ASSERT_TRUE(synthesizeNewPicturePalette(*fresh, number, path, 3, freshCount));
+        EXPECT_EQ(freshCount, madeCount);
+        EXPECT_TRUE(std::equal(fresh->data(), fresh->data() + fresh->size(), made->data()))
+            << "palette " << number;
+    }
 }
 
 TEST_F(PaletteSynthesis, MissingColourFieldsReadAsZero) {

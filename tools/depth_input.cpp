@@ -12,6 +12,11 @@
 
 namespace {
 
+std::string noMemoryFor(DepthSize size) {
+    return "not enough memory for a depth bitmap of " + std::to_string(size.width) + " x " +
+           std::to_string(size.height);
+}
+
 // The rendering fails for want of memory unless draw ran and failed.
 DibPtr renderAt(DepthSize size, const std::function<bool(HDC)>& draw, std::string* why,
                 const char* drawFailure) {
@@ -26,9 +31,7 @@ DibPtr renderAt(DepthSize size, const std::function<bool(HDC)>& draw, std::strin
                                          return drawn;
                                      });
     if (!depth) {
-        *why = drawn ? "not enough memory for a depth bitmap of " + std::to_string(size.width) +
-                           " x " + std::to_string(size.height)
-                     : drawFailure;
+        *why = drawn ? noMemoryFor(size) : drawFailure;
     }
     return depth;
 }
@@ -77,8 +80,15 @@ DibPtr loadDepthBitmap(const std::string& path, std::optional<DepthSize> size,
     DibPtr picture = kind == ImageKind::Bmp ? readBmpFile(path) : nullptr;
     if (!picture) picture = depthPictureOfImage(path, levels, why);
     if (!picture) return nullptr;
+    const DepthSize own{dibWidth(*picture), dibHeight(*picture)};
+    if (!size || (size->width == own.width && size->height == own.height)) {
+        // Drawn at its own size every pixel stays in place: only its colour
+        // becomes a level.
+        DibPtr depth = depthBitmapAtOwnSize(*picture);
+        if (!depth) *why = noMemoryFor(own);
+        return depth;
+    }
     return renderAt(
-        size.value_or(DepthSize{dibWidth(*picture), dibHeight(*picture)}),
-        [&](HDC dc) { return drawDibOverLogicalSpace(dc, *picture); }, why,
+        *size, [&](HDC dc) { return drawDibOverLogicalSpace(dc, *picture); }, why,
         "the picture cannot be drawn");
 }

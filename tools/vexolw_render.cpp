@@ -175,8 +175,8 @@ DibPtr renderFilter(const RenderOptions& o, int* animationSpeed = nullptr) {
     setup.colorCount = &colorCount;
     setup.now = o.clock ? static_cast<std::time_t>(*o.clock) : std::time(nullptr);
     setup.fillPalette = [&](PackedDib& out) {
-        paletteMade = synthesizePalette(out, params.paletteIndex, o.settingsPath, params.baseColor,
-                                        colorCount);
+        paletteMade = synthesizeNewPicturePalette(out, params.paletteIndex, o.settingsPath,
+                                                  params.baseColor, colorCount);
     };
     DibPtr out = makeFilterStereogram(setup, *depth, dibWidth(*depth), dibHeight(*depth),
                                       static_cast<std::int16_t>(size.width),

@@ -527,8 +527,7 @@ TEST_F(RenderTool, InputsThatCannotBeReadWholeAreOneLineAndExitOne) {
 
 // Each limit leaves room for the tool and what it allocates first, but not
 // for the allocation named: the stereogram's 8-bit rows of 1600 x 32767
-// (52 MB) fit in 90 MB but a second copy of them for the 64-colour palette
-// does not; a depth bitmap of 16000 x 16000 (256 MB) fits in 600 MB but the
+// (52 MB) do not fit in 40 MB; a depth bitmap of 16000 x 16000 (256 MB) fits in 600 MB but the
 // bitmap it is drawn in (4 bytes a pixel) does not; one of 32767 x 32767
 // (1 GB) does not fit at all.
 TEST_F(RenderTool, MemoryRefusedIsOneLineAndExitOne) {
@@ -542,10 +541,6 @@ TEST_F(RenderTool, MemoryRefusedIsOneLineAndExitOne) {
         {{{"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--size", "1600x32767"},
           "not enough memory for the stereogram"},
          40 << 10},
-        {{{"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--size", "1600x32767", "--palette",
-           "rainbow"},
-          "not enough memory for the stereogram"},
-         90 << 10},
         {{{"depth", "--depth", "depth.bmp", "--out", "o.bmp", "--depth-size", "16000x16000"},
           "depth.bmp: not enough memory for a depth bitmap of 16000 x 16000"},
          600 << 10},
@@ -881,6 +876,18 @@ TEST_F(RenderTool, DamagedPicturesAreOneLineAndExitOne) {
             dir_, 0);
     }
     EXPECT_GT(seen, 0);
+}
+
+// The largest stereogram needs little more than its own block: its 8-bit
+// rows of 1600 x 32767 (52 MB) and their 64-colour palette are made in
+// 70 MB, with no second copy of the rows for the palette.
+TEST_F(RenderTool, TheLargestStereogramFitsInLittleMoreThanItsRows) {
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer cannot run in a limited address space";
+    const ToolRun run = runTool({"filter", "--depth", "depth.bmp", "--out", "/dev/null", "--format",
+                                 "bmp", "--size", "1600x32767", "--palette", "rainbow"},
+                                dir_, 70 << 10);
+    EXPECT_EQ(run.status, 0) << run.err;
 }
 
 }  // namespace
