@@ -11,6 +11,7 @@
 #include "app/tool_strip.h"
 #include "picture/depth_picture.h"
 #include "picture/drawing_settings_dialogs.h"
+#include "picture/picture_history.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -125,6 +126,25 @@ void sendPictureCommand(PictureCommand command) {
     SendMessage(app.pictureWindow, WM_COMMAND, command, 0);
 }
 
+// Runs the WMF save as its menu item does.
+void saveWmfAsChosen(HWND window) {
+    if (chooseWmfFileToSave(window)) sendPictureCommand(PicSaveWmf);
+}
+
+// Before the depth picture is put aside (the program ends, another picture
+// is opened or a new one started) the user may save its changes. True when
+// there were none, the user saved them or gave them up; false when the user
+// cancelled or the save did not happen.
+bool mayPutPictureAside(HWND window) {
+    if (!pictureChangedSinceSaved()) return true;
+    switch (MessageBox(window, "原画が変更されています。保存しますか？", "VEXOLW for Windows",
+                       MB_YESNOCANCEL)) {
+        case IDYES: saveWmfAsChosen(window); return !pictureChangedSinceSaved();
+        case IDNO: return true;
+        default: return false;
+    }
+}
+
 // The picture named in app.fileName, opened as the open command opens it.
 void openChosenPicture() {
     sendPictureCommand(PicOpen);
@@ -156,10 +176,19 @@ void editLastShape(EditMode mode) {
     SendMessage(app.pictureWindow, WM_LBUTTONDOWN, 0, 0);
 }
 
+// The question comes first, so that a cancel finds every window as it was;
+// the main window then goes as WM_CLOSE takes it, without asking again.
 void exitProgram(HWND window) {
+    if (!mayPutPictureAside(window)) return;
     killAnimationTimer();
     SendMessage(app.pictureWindow, WM_CLOSE, 0, 0);
-    SendMessage(window, WM_CLOSE, 0, 0);
+    DestroyWindow(window);
+}
+
+// The close box, and the window system closing the program. (A logout asks
+// with WM_QUERYENDSESSION and ends the program itself.)
+void onClose(HWND window) {
+    if (mayPutPictureAside(window)) DestroyWindow(window);
 }
 
 // Without a browser (or without xdg-open) nothing would appear at all: say
@@ -183,12 +212,13 @@ bool runCommand(HWND window, WPARAM id) {
     switch (id) {
         case CmdNewPicture:
             stopAnimation();
+            if (!mayPutPictureAside(window)) return true;
             sendPictureCommand(PicNew);
             InvalidateRect(app.pictureWindow, nullptr, FALSE);
             return true;
         case CmdOpenPicture:
             stopAnimation();
-            if (chooseFileToOpen(window)) openChosenPicture();
+            if (mayPutPictureAside(window) && chooseFileToOpen(window)) openChosenPicture();
             return true;
         case CmdSaveBmp: {
             const bool animated = app.animationRunning == 1;
@@ -198,12 +228,20 @@ bool runCommand(HWND window, WPARAM id) {
         }
         case CmdSaveWmf:
             stopAnimation();
-            if (chooseWmfFileToSave(window)) sendPictureCommand(PicSaveWmf);
+            saveWmfAsChosen(window);
             return true;
         case CmdExit: exitProgram(window); return true;
         case CmdUndo:
             stopAnimation();
             sendPictureCommand(PicUndo);
+            return true;
+        case CmdUndoChange:
+            stopAnimation();
+            sendPictureCommand(PicUndoChange);
+            return true;
+        case CmdRedoChange:
+            stopAnimation();
+            sendPictureCommand(PicRedoChange);
             return true;
         case CmdMoveShape:
         case CmdResizeShape:
@@ -289,14 +327,16 @@ void onDestroy() {
     app.depthDib.reset();
     app.textureDib.reset();
     app.stereogramDib.reset();
+    forgetHistory();
     closePicture();
     PostQuitMessage(0);
 }
 
 }  // namespace
 
-void openPictureFile(HWND, const char* path) {
+void openPictureFile(HWND window, const char* path) {
     stopAnimation();
+    if (!mayPutPictureAside(window)) return;
     std::snprintf(app.fileName.data(), app.fileName.size(), "%s", path);
     const char* slash = std::strrchr(path, '/');
     std::snprintf(app.fileTitle.data(), app.fileTitle.size(), "%s", slash ? slash + 1 : path);
@@ -319,6 +359,8 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_RBUTTONDOWN:
             rightClickToolStrip(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
+        case WM_CLOSE: onClose(window); return 0;
+        case WM_QUERYENDSESSION: return mayPutPictureAside(window);
         case WM_DESTROY: onDestroy(); return 0;
         default: return DefWindowProc(window, message, wParam, lParam);
     }

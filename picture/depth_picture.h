@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/types.h"
@@ -50,6 +51,17 @@ void replayCommittingLastShape(HDC target);
 void commitLastShape();
 // Drops the most recent shape (undo); basePicture is untouched.
 void discardLastShape();
+
+// The committed recording's records, counted in bytes after the metafile
+// header: the place where a change that begins now begins in it.
+std::size_t committedLength();
+// Cuts the committed recording at `place` (a length committedLength gave):
+// the records from there on leave it and are returned as a metafile of their
+// own. Null, and nothing cut, when no record begins there.
+HMETAFILE cutCommittedPicture(std::size_t place);
+// The most recent shape's records as a metafile of their own (the recording
+// goes on unchanged); null when it holds none.
+HMETAFILE copyOfLastShape();
 
 // An empty picture: both recordings start anew and the most recent shape's
 // vertices and bounds are cleared (lastKind stays).

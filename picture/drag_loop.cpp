@@ -6,6 +6,7 @@
 
 #include "picture/depth_picture.h"
 #include "picture/edit_operations.h"
+#include "picture/picture_history.h"
 #include "picture/solid_shapes.h"
 #include "picture/text_tool.h"
 #include "platform/gdi.h"
@@ -376,6 +377,7 @@ void releaseDrag(const Drag& d) {
 }
 
 void endDrag(Drag& d, LPARAM releasePosition) {
+    const bool newShape = app.currentTool != ToolMoveResize;
     d.current = positionOf(releasePosition);
     if (app.currentTool == ToolMoveResize ||
         (app.currentTool == ToolOtherPolygon && app.editMode == EditNone))
@@ -386,6 +388,7 @@ void endDrag(Drag& d, LPARAM releasePosition) {
     renderDraggedShape(d);
     app.lastKind = app.currentTool;
     releaseDrag(d);
+    if (newShape) noteShapeDrawn();
     if (app.showSize == 1 && app.editMode == EditNone)
         InvalidateRect(d.window, &kSizeDisplayArea, TRUE);
     if (app.editMode == EditMove || app.editMode == EditResize) endMoveOrResize(d.window);

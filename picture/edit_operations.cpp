@@ -7,6 +7,7 @@
 #include "picture/depth_picture.h"
 #include "picture/drag_loop.h"
 #include "picture/picture_commands.h"
+#include "picture/picture_history.h"
 #include "platform/user.h"
 
 namespace {
@@ -39,14 +40,30 @@ void repaintWithoutLastShape(HWND pictureWindow) {
     InvalidateRect(pictureWindow, &area, TRUE);
 }
 
+// Undo and redo of a change are shown in the depth-picture view, whichever
+// view was on screen, so that the user sees what came back.
+void showChangedPicture(HWND pictureWindow) {
+    SendMessage(GetParent(pictureWindow), WM_COMMAND, ViewDepthPicture, 0);
+}
+
 }  // namespace
 
 // The shape leaves the picture but not its description, so that a move or
-// resize can draw it again.
+// resize can draw it again. A move or resize is one change with the drawing
+// that follows, even when there was no shape to take off.
 void undoLastShape(HWND pictureWindow) {
+    noteLastShapeRemoved(app.editMode == EditMove || app.editMode == EditResize);
     discardLastShape();
     repaintWithoutLastShape(pictureWindow);
     UpdateWindow(pictureWindow);
+}
+
+void undoPictureChange(HWND pictureWindow) {
+    if (undoChange()) showChangedPicture(pictureWindow);
+}
+
+void redoPictureChange(HWND pictureWindow) {
+    if (redoChange()) showChangedPicture(pictureWindow);
 }
 
 void startMoveOrResize(HDC screen) {

@@ -15,6 +15,8 @@ void savePictureGif(HWND pictureWindow);
 
 // edit_operations.cpp
 void undoLastShape(HWND pictureWindow);
+void undoPictureChange(HWND pictureWindow);
+void redoPictureChange(HWND pictureWindow);
 
 // text_tool.cpp
 void chooseTextFont(HWND pictureWindow);

@@ -18,6 +18,7 @@
 #include "images/depth_image.h"
 #include "images/image_file.h"
 #include "picture/depth_picture.h"
+#include "picture/picture_history.h"
 #include "platform/gdi.h"
 #include "platform/gdi/wmf_file.h"
 #include "platform/kernel.h"
@@ -73,6 +74,7 @@ void openBmpPicture(HWND window) {
     SendMessage(GetParent(window), WM_COMMAND, ViewDepthPicture, 0);
     if (dibBitCount(dib) != 4) report(window, kNotSixteenColors, fileName());
     InvalidateRect(window, nullptr, TRUE);
+    noteWholePictureReplaced();
     resetPicture();
     if (app.depthPalette) DeleteObject(app.depthPalette);
     app.depthPalette = makeLogicalPalette(dib, 0, app.colorCount);
@@ -80,6 +82,7 @@ void openBmpPicture(HWND window) {
     fitPictureWindow(window, dibWidth(dib), dibHeight(dib));
     drawDibOverLogicalSpace(app.basePicture, dib);
     app.depthDib.reset();
+    notePictureSaved();
 }
 
 // The metafile of a WMF file, the placeable header taken off; null after the
@@ -119,9 +122,11 @@ HMETAFILE loadMetafile(HWND window) {
 void openWmfPicture(HWND window) {
     HMETAFILE metafile = loadMetafile(window);
     if (!metafile) return;
+    noteWholePictureReplaced();
     resetPicture();
     const bool whole = PlayMetaFile(app.basePicture, metafile);
     DeleteMetaFile(metafile);
+    notePictureSaved();
     SendMessage(GetParent(window), WM_COMMAND, ViewDepthPicture, 0);
     if (!whole) report(window, kReadInPart, fileName());
 }
@@ -149,8 +154,11 @@ class WaitCursor {
     HCURSOR previous_;
 };
 
-void saveBitmap(HWND window, const PackedDib& dib) {
-    if (!writeBmpFile(fileName(), dib)) reportCannotOpen(window, fileName());
+// True when the file was written.
+bool saveBitmap(HWND window, const PackedDib& dib) {
+    if (writeBmpFile(fileName(), dib)) return true;
+    reportCannotOpen(window, fileName());
+    return false;
 }
 
 // The depth picture at the client size, the most recent shape included but
@@ -163,7 +171,8 @@ void saveDepthBitmap(HWND window) {
         return true;
     });
     if (app.depthDib) {
-        saveBitmap(window, *app.depthDib);
+        // A bitmap of the depth picture opens as that picture again.
+        if (saveBitmap(window, *app.depthDib)) notePictureSaved();
     } else {
         MessageBox(window, kNoMemory, kMemoryCaption, MB_OK | MB_ICONEXCLAMATION);
     }
@@ -258,8 +267,11 @@ void savePictureWmf(HWND window) {
     // A write that fails part-way (a full disk) is reported like an output
     // that cannot be opened; the old file stays as it was.
     if (metafile.empty() || !out.write(header.data(), header.size()) ||
-        !out.write(metafile.data(), metafile.size()) || !out.commit())
+        !out.write(metafile.data(), metafile.size()) || !out.commit()) {
         reportCannotOpen(window, fileName());
+        return;
+    }
+    notePictureSaved();
 }
 
 void savePicturePng(HWND window) {

@@ -5,6 +5,7 @@
 #include "picture/depth_picture.h"
 #include "picture/drag_loop.h"
 #include "picture/picture_commands.h"
+#include "picture/picture_history.h"
 #include "picture/picture_view.h"
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
@@ -42,7 +43,9 @@ void onPaint(HWND window) {
 // PicNew: an empty picture, shown in the depth-picture view. The stereogram
 // and the opened bitmap's palette stay for later viewing.
 void newPicture(HWND window) {
+    noteWholePictureReplaced();
     resetPicture();
+    notePictureSaved();
     SendMessage(GetParent(window), WM_COMMAND, ViewDepthPicture, 0);
 }
 
@@ -59,6 +62,8 @@ void onCommand(HWND window, WPARAM command) {
         case PicCreateFilter: createFilterStereogram(window); break;
         case PicCreateTexture: createTextureStereogram(window); break;
         case PicAnimateStep: stepPaletteAnimation(window); break;
+        case PicUndoChange: undoPictureChange(window); break;
+        case PicRedoChange: redoPictureChange(window); break;
         default: break;  // 207, 208 and unknown ids are not commands
     }
 }

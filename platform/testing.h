@@ -48,6 +48,10 @@ void advanceClock(int ms);
 // has drawn it (for a screenshot of a real display).
 void waitForDisplay();
 
+// The desktop session about to end (a logout), as the session manager asks
+// it: true when the program lets it end.
+bool endSession();
+
 // Forgets every window, class, timer, hook and recorded box.
 void resetWindowSystem();
 

@@ -51,6 +51,9 @@ constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
+// Sent to every top-level window of a class when the desktop session is
+// about to end; return FALSE to keep it going.
+constexpr UINT WM_QUERYENDSESSION = 0x0011;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -172,7 +175,8 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
 // and forgets them all. Unknown windows: FALSE, nothing happens.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
-// WM_CLOSE destroys the window; everything else is ignored (0).
+// WM_CLOSE destroys the window, WM_QUERYENDSESSION agrees (TRUE); everything
+// else is ignored (0).
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 constexpr int SW_HIDE = 0;
@@ -406,9 +410,12 @@ int GetScrollPos(HWND scrollBar, int which);
 
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;
+constexpr UINT MB_YESNOCANCEL = 0x0003;
 constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 // Shows a modal message box over owner (which may be null) and returns the
 // id of the button pressed. A program that has no window system running (a

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/dib.h"
 #include "engine/generation_parameters.h"
@@ -63,6 +65,23 @@ struct PolygonTemplate {
     std::int16_t templateWidth = 0;
     std::int16_t templateHeight = 0;
     std::int16_t templateChoice = 0;
+};
+
+// One change of the depth picture in the undo history
+// (picture/picture_history.h).
+struct PictureChange {
+    std::size_t place = 0;         // where it begins in basePicture's records
+    HMETAFILE replaced = nullptr;  // what it replaced there; null for nothing
+    std::size_t replacedBytes = 0;
+    unsigned id = 0;
+};
+
+struct PictureHistory {
+    std::deque<PictureChange> undoable;   // the latest last
+    std::vector<PictureChange> redoable;  // the next to redo last
+    unsigned lastId = 0;                  // ids given so far
+    unsigned floorId = 0;                 // the picture before the oldest change kept
+    unsigned savedId = 0;                 // the picture last opened, saved or made new
 };
 
 struct AppState {
@@ -135,6 +154,9 @@ struct AppState {
     std::array<LogicalPoint, kMaxVertices> lastVertices{};
     std::int16_t lastVertexCount = 0;
     std::string textBuffer;  // Shift-JIS bytes are counted, UTF-8 is kept
+
+    // Editor: the undo history.
+    PictureHistory history;
 
     // Generation.
     GenerationParameters generation;

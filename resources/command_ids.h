@@ -22,6 +22,8 @@ enum Command : WORD {
     CmdOtherPolygon = 29,
     CmdChooseFont = 25,
     CmdDrawingSettings = 26,
+    CmdUndoChange = 31,  // Ctrl+Z
+    CmdRedoChange = 32,  // Ctrl+Y, Ctrl+Shift+Z
     // ｽﾃﾚｵｸﾞﾗﾑ作成
     CmdFilterStereogram = 22,
     CmdTextureStereogram = 30,
@@ -53,6 +55,8 @@ inline constexpr WORD kMainWindowCommands[] = {CmdNewPicture,
                                                CmdOtherPolygon,
                                                CmdChooseFont,
                                                CmdDrawingSettings,
+                                               CmdUndoChange,
+                                               CmdRedoChange,
                                                CmdFilterStereogram,
                                                CmdTextureStereogram,
                                                CmdEditSettingsFile,
@@ -79,4 +83,6 @@ enum PictureCommand : WPARAM {
     // save-BMP chooser.
     PicSavePng = 211,
     PicSaveGif = 212,
+    PicUndoChange = 220,
+    PicRedoChange = 221,
 };

@@ -22,6 +22,8 @@ MenuTemplate mainMenuTemplate() {
              {"その他の多角形(&P)...", CmdOtherPolygon},
              {"ﾌｫﾝﾄ変更(&F)...　    ", CmdChooseFont},
              {"作図設定(&D)...　　  ", CmdDrawingSettings},
+             {"元に戻す(&U)\tCtrl+Z", CmdUndoChange, MF_GRAYED},
+             {"やり直し(&Y)\tCtrl+Y", CmdRedoChange, MF_GRAYED},
          }},
         {"ｽﾃﾚｵｸﾞﾗﾑ作成(&M)  ",
          {
@@ -61,5 +63,8 @@ std::vector<AcceleratorEntry> acceleratorTable() {
         {plain, VK_DELETE, CmdUndo},
         {plain, VK_F1, CmdHelpContents},
         {plain, 'Z', CmdFullScreen},
+        {plain | FCONTROL, 'Z', CmdUndoChange},
+        {plain | FCONTROL, 'Y', CmdRedoChange},
+        {plain | FCONTROL | FSHIFT, 'Z', CmdRedoChange},
     };
 }

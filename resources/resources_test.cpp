@@ -18,10 +18,13 @@ namespace {
 
 // The label after the tab, as the accelerator table should spell it.
 std::string keyLabel(const AcceleratorEntry& entry) {
-    if (entry.key == VK_DELETE) return "Del";
+    std::string modifiers;
+    if (entry.flags & FCONTROL) modifiers += "Ctrl+";
+    if (entry.flags & FSHIFT) modifiers += "Shift+";
+    if (entry.key == VK_DELETE) return modifiers + "Del";
     if (entry.key >= VK_F1 && entry.key < VK_F1 + 12)
-        return "F" + std::to_string(entry.key - VK_F1 + 1);
-    return std::string(1, char(entry.key));
+        return modifiers + "F" + std::to_string(entry.key - VK_F1 + 1);
+    return modifiers + std::string(1, char(entry.key));
 }
 
 TEST(Resources, EveryKeyLabelOfTheMenuIsItsAcceleratorAndOnlyCtrlSHasNoItem) {
@@ -33,18 +36,25 @@ TEST(Resources, EveryKeyLabelOfTheMenuIsItsAcceleratorAndOnlyCtrlSHasNoItem) {
             std::size_t tab = item.text.find('\t');
             labelOfItem[item.id] = tab == std::string::npos ? "" : item.text.substr(tab + 1);
         }
+    // A command may have a second key (redo: Ctrl+Shift+Z besides Ctrl+Y);
+    // its item shows one of them.
     std::set<UINT> withoutItem;
+    std::map<UINT, std::set<std::string>> keysOfItem;
     for (const AcceleratorEntry& entry : keys) {
         EXPECT_EQ(entry.flags & (FVIRTKEY | FNOINVERT), FVIRTKEY | FNOINVERT) << entry.id;
         if (!labelOfItem.count(entry.id)) {
             withoutItem.insert(entry.id);
             continue;
         }
-        EXPECT_EQ(labelOfItem[entry.id], keyLabel(entry)) << "command " << entry.id;
-        labelOfItem.erase(entry.id);
+        keysOfItem[entry.id].insert(keyLabel(entry));
     }
     EXPECT_EQ(withoutItem, std::set<UINT>{CmdShowPaletteNumber});
-    for (const auto& [id, label] : labelOfItem) EXPECT_EQ(label, "") << "no key for " << id;
+    for (const auto& [id, label] : labelOfItem) {
+        if (label.empty())
+            EXPECT_TRUE(keysOfItem[id].empty()) << "command " << id << " shows no key";
+        else
+            EXPECT_TRUE(keysOfItem[id].count(label)) << "no key " << label << " for " << id;
+    }
 }
 
 TEST(Resources, MenuAndKeysCarryEveryCommandOfTheMainWindowAndNoOther) {

@@ -24,7 +24,10 @@ class ProgramTest : public ::testing::Test {
         setenv("XDG_CONFIG_HOME", userConfig.file("config").c_str(), 1);
         app = AppState();
         platform_testing::resetWindowSystem();
-        platform_testing::setMessageBoxResponder([](const auto&) { return IDOK; });
+        // The question before a changed picture is put aside is answered
+        // いいえ, so that a program with a drawing in it ends with the test.
+        platform_testing::setMessageBoxResponder(
+            [](const auto& box) { return box.flags == MB_YESNOCANCEL ? IDNO : IDOK; });
         platform_testing::setProgramLauncher([this](const std::vector<std::string>& argv) {
             started.push_back(argv);
             return true;

@@ -236,20 +236,28 @@ int titleBarWidth(const QString& caption) {
     return QFontMetrics(font).horizontalAdvance(caption) + kButtonsWidth;
 }
 
-bool messageBox(HWND owner, const std::string& text, const std::string& caption, bool okCancel,
-                bool exclamation, const Pump& pump) {
+int messageBox(HWND owner, const std::string& text, const std::string& caption,
+               const std::vector<BoxButton>& buttons, bool exclamation, const Pump& pump) {
     QMessageBox box(topLevelWidget(owner));
     box.setText(qs(text));
     box.setWindowTitle(qs(caption));
     if (exclamation) box.setIcon(QMessageBox::Warning);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    QPushButton* cancel =
-        okCancel ? box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole) : nullptr;
-    box.setDefaultButton(ok);
-    box.setEscapeButton(cancel ? cancel : ok);
+    std::vector<QPushButton*> pushButtons;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const bool last = i + 1 == buttons.size();
+        const auto role = i == 0 ? QMessageBox::AcceptRole
+                          : last ? QMessageBox::RejectRole
+                                 : QMessageBox::DestructiveRole;
+        pushButtons.push_back(box.addButton(qs(buttons[i].label), role));
+    }
+    if (pushButtons.empty()) return 0;
+    box.setDefaultButton(pushButtons.front());
+    box.setEscapeButton(pushButtons.back());
     widenForCaption(box);
     runModal(box, pump);
-    return box.clickedButton() == ok || !cancel;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == pushButtons[i]) return buttons[i].answer;
+    return buttons.back().answer;
 }
 
 std::optional<std::string> chooseFile(HWND owner, const FileChoice& choice, const Pump& pump) {

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSessionManager>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -223,6 +224,15 @@ bool running() {
 
 void setPixelSource(PixelSource source) {
     pixelSource = std::move(source);
+}
+
+// Called once, when the window system starts.
+void setSessionEndQuestion(SessionEndQuestion question) {
+    QObject::connect(application, &QGuiApplication::commitDataRequest, application,
+                     [question = std::move(question)](QSessionManager& manager) {
+                         if (manager.allowsInteraction() && !question()) manager.cancel();
+                         manager.release();
+                     });
 }
 
 void create(const WidgetSetup& setup) {

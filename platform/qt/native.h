@@ -113,6 +113,10 @@ using PixelSource = std::function<Pixels(HWND)>;
 bool start();
 bool running();
 void setPixelSource(PixelSource source);
+// Asked when the desktop session is about to end (a logout), if the session
+// manager lets the program speak to the user; false keeps the session going.
+using SessionEndQuestion = std::function<bool()>;
+void setSessionEndQuestion(SessionEndQuestion question);
 
 void create(const WidgetSetup& setup);
 void destroy(HWND window);
@@ -168,10 +172,15 @@ void processEvents(int waitMs);
 // Modal windows of the window system, run while pump keeps the program's
 // messages going; each returns when the user has answered.
 using Pump = std::function<void()>;
-// A box with OK, or with OK and キャンセル; true when OK was pressed (or
-// the box had no other button).
-bool messageBox(HWND owner, const std::string& text, const std::string& caption, bool okCancel,
-                bool exclamation, const Pump& pump);
+// A box's buttons from the left, each with the answer it gives. The first is
+// the default; the last answers Escape and the close box.
+struct BoxButton {
+    std::string label;
+    int answer;
+};
+// Returns the answer of the button pressed.
+int messageBox(HWND owner, const std::string& text, const std::string& caption,
+               const std::vector<BoxButton>& buttons, bool exclamation, const Pump& pump);
 
 struct FileChoice {
     bool save = false;

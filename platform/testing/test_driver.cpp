@@ -70,6 +70,10 @@ void settle() {
     insideStep = wasInside;
 }
 
+bool endSession() {
+    return user::sessionMayEnd();
+}
+
 void waitForDisplay() {
     settle();
     native::testing::waitForWindowsExposed();

@@ -9,6 +9,14 @@ namespace {
 platform_testing::MessageBoxResponder responder;
 std::vector<platform_testing::MessageBoxCall> recorded;
 bool recording = false;  // only tests look back at the boxes
+
+std::vector<native::BoxButton> buttonsOf(UINT flags) {
+    switch (flags & 0x0F) {
+        case MB_OKCANCEL: return {{"OK", IDOK}, {"キャンセル", IDCANCEL}};
+        case MB_YESNOCANCEL: return {{"はい", IDYES}, {"いいえ", IDNO}, {"キャンセル", IDCANCEL}};
+        default: return {{"OK", IDOK}};
+    }
+}
 }  // namespace
 
 void platform_testing::setMessageBoxResponder(MessageBoxResponder r) {
@@ -32,9 +40,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
         return IDOK;
     }
     // The low digit of the flags chooses the buttons, the next one the icon.
-    bool okCancel = (flags & 0x0F) == MB_OKCANCEL;
     bool exclamation = (flags & 0xF0) == MB_ICONEXCLAMATION;
-    bool ok = native::messageBox(user::topLevelOf(owner), call.text, call.caption, okCancel,
-                                 exclamation, &user::runModalTurn);
-    return ok ? IDOK : IDCANCEL;
+    return native::messageBox(user::topLevelOf(owner), call.text, call.caption, buttonsOf(flags),
+                              exclamation, &user::runModalTurn);
 }

@@ -99,6 +99,9 @@ LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int copyText(const std::string& text, char* buffer, int size);
 // Starts the window system; false without a display.
 bool ensureWindowSystem();
+// The desktop session is about to end: every top-level window of a class is
+// asked with WM_QUERYENDSESSION; false as soon as one refuses.
+bool sessionMayEnd();
 // Forgets every window, class, timer and queued message.
 void resetWindows();
 

@@ -158,10 +158,20 @@ LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return w->procedure ? w->procedure(window, message, wParam, lParam) : 0;
 }
 
+bool sessionMayEnd() {
+    for (HWND h : allWindows()) {
+        Window* w = findWindow(h);
+        if (w && w->windowClass && isTopLevel(*w) && !SendMessage(h, WM_QUERYENDSESSION, 0, 0))
+            return false;
+    }
+    return true;
+}
+
 bool ensureWindowSystem() {
     if (native::running()) return true;
     if (!native::start()) return false;
     native::setPixelSource(&surfacePixelsOf);
+    native::setSessionEndQuestion(&sessionMayEnd);
     RECT screen = native::screenSize();
     tellDisplaySize(screen.right, screen.bottom);
     return true;
@@ -282,6 +292,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!w) return 0;
     switch (message) {
         case WM_CLOSE: DestroyWindow(window); return 0;
+        case WM_QUERYENDSESSION: return TRUE;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             BeginPaint(window, &ps);

@@ -42,7 +42,8 @@ class StereogramDialogTest : public ProgramTest {
         writeFileBytes(settings, kDialogTestSettings);
         platform_testing::setMessageBoxResponder([this](const platform_testing::MessageBoxCall& c) {
             messages.push_back(c);
-            return IDOK;
+            // A drawing made by the test is given up when the program ends.
+            return c.flags == MB_YESNOCANCEL ? IDNO : IDOK;
         });
     }
     void TearDown() override {

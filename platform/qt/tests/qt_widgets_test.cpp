@@ -186,7 +186,7 @@ TEST_F(QtWidgetsTest, TheProgramEndsCleanlyAfterQtDrewAFallbackFace) {
 TEST_F(QtWidgetsTest, MessageBoxIsWideEnoughForItsCaption) {
     const std::string caption = "/home/someone/stereograms/working/folder/vexolw.cfg";
     int width = 0;
-    native::messageBox(nullptr, "ファイルがオープンできません。", caption, false, true,
+    native::messageBox(nullptr, "ファイルがオープンできません。", caption, {{"OK", 1}}, true,
                        userActing([&width](QDialog& box) {
                            width = box.width();
                            box.findChild<QPushButton*>()->click();
