@@ -12,6 +12,8 @@
 #include "picture/depth_picture.h"
 #include "picture/drawing_settings_dialogs.h"
 #include "picture/picture_history.h"
+#include "picture/picture_view.h"
+#include "picture/preview_window.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -104,6 +106,7 @@ void onSize(int width, int height) {
     app.stripCellHeight = std::int16_t(height / kStripRowsPerClient);
     app.stripHeight = std::int16_t(2 * app.stripCellHeight);
     MoveWindow(app.pictureWindow, 0, app.stripHeight, width, height - app.stripHeight, TRUE);
+    fitStereogramScrollBars(app.pictureWindow);
 }
 
 void onPaint(HWND window) {
@@ -163,6 +166,7 @@ void switchView(HWND window, ViewMode view) {
     EnableMenuItem(app.mainMenu, CmdSaveWmf, stereogram ? MF_GRAYED : MF_ENABLED);
     SetWindowText(window,
                   stereogram ? "Vexolt for Windows(３Ｄ画面)" : "Vexolt for Windows(原画画面)");
+    fitStereogramScrollBars(app.pictureWindow);
     InvalidateRect(app.pictureWindow, nullptr, TRUE);
 }
 
@@ -290,6 +294,7 @@ bool runCommand(HWND window, WPARAM id) {
             DialogBox(app.instance, "Dabout", window, aboutDialogProc);
             return true;
         case CmdFullScreen: openFullScreenWindow(window); return true;
+        case CmdLivePreview: openPreviewWindow(window); return true;
         case CmdShowPaletteNumber: showPaletteNumber(window); return true;
         default: return false;
     }

@@ -3,6 +3,7 @@
 #include "app/full_screen_window.h"
 #include "app/main_window.h"
 #include "picture/picture_window.h"
+#include "picture/preview_window.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 
@@ -29,6 +30,8 @@ void registerClasses(HINSTANCE instance) {
     registerClass(instance, kPictureWindowClass, pictureWindowProc, nullptr, arrow, nullptr);
     registerClass(instance, kFullScreenWindowClass, fullScreenWindowProc, nullptr,
                   LoadCursor(instance, "Cvexolw"), nullptr);
+    registerClass(instance, kPreviewWindowClass, previewWindowProc, LoadIcon(instance, "Ivexolw"),
+                  arrow, nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Rendering the depth picture and making a stereogram from it: the picture
 // window's commands PicCreateFilter and PicCreateTexture.
+#include "picture/create_commands.h"
+
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <new>
 
 #include "animation/palette_animation.h"
@@ -81,18 +82,25 @@ bool isZero(std::int16_t side) {
     return side == 0;
 }
 
-using Generator = std::function<DibPtr(const PackedDib& depth, std::int16_t ws, std::int16_t hs,
-                                       std::int16_t w, std::int16_t h)>;
-
 // Replaces the stereogram with a new one and shows the stereogram view, also
-// after a failure (which then shows nothing).
-void makeStereogram(HWND window, bool (*meansClientSize)(std::int16_t), const Generator& generate) {
+// after a failure (which then shows nothing). The clock it is drawn with is
+// kept for the preview.
+void makeStereogram(HWND window, StereogramKind kind) {
     const PackedDib& depth = *app.depthDib;
     HCURSOR previous = showWaitCursor();
     app.stereogramDib.reset();
-    std::int16_t w = 0, h = 0;
-    chooseSize(window, meansClientSize, w, h);
-    app.stereogramDib = generate(depth, dibWidth(depth), dibHeight(depth), w, h);
+    StereogramRequest request;
+    request.kind = kind;
+    chooseSize(window, kind == StereogramKind::Filter ? belowFilterMinimum : isZero, request.width,
+               request.height);
+    app.lastStereogramKind = kind;
+    app.lastStereogramClock = StereogramClock{std::time(nullptr), programRandomState()};
+    request.now = app.lastStereogramClock->now;
+    request.random = &programRandomState();
+    request.colorCount = &app.colorCount;
+    request.progress = progressInTitle(window);
+    request.reportTo = window;
+    app.stereogramDib = generateStereogram(request, depth);
     if (!app.stereogramDib) reportNoMemory(window);
     SendMessage(GetParent(window), WM_COMMAND, ViewStereogram, 0);
     hideWaitCursor(previous);
@@ -119,15 +127,18 @@ void repeatSequenceOverTable(PackedDib& dib, int total) {
 using PaletteSynthesis = bool (*)(PackedDib&, int, const std::string&, std::int16_t, std::int16_t&,
                                   PaletteRefusal*);
 
-// The chosen palette record's colours into dib, by synthesizePalette for a
-// picture already made or synthesizeNewPicturePalette for one about to be.
-// A refusal is reported over window, except a bitmap without room, which
-// the program never makes.
-bool synthesizeChosenPalette(HWND window, PackedDib& dib, PaletteSynthesis synthesize) {
+// The chosen palette record's colours into dib, its count into colorCount,
+// by synthesizePalette for a picture already made or
+// synthesizeNewPicturePalette for one about to be. A refusal is reported
+// over window (when there is one), except a bitmap without room, which the
+// program never makes.
+bool synthesizeChosenPalette(HWND window, PackedDib& dib, PaletteSynthesis synthesize,
+                             std::int16_t& colorCount) {
     const GenerationParameters& g = app.generation;
     PaletteRefusal why{};
-    if (synthesize(dib, g.paletteIndex, app.settingsPath, g.baseColor, app.colorCount, &why))
+    if (synthesize(dib, g.paletteIndex, app.settingsPath, g.baseColor, colorCount, &why))
         return true;
+    if (!window) return false;
     if (why == PaletteRefusal::SettingsFileUnreadable) reportCannotOpen(window, app.settingsPath);
     if (why == PaletteRefusal::UnusableRecord) reportUnusablePalette(window, app.settingsPath);
     return false;
@@ -143,7 +154,7 @@ void changeStereogramColors(HWND window) {
     if (!app.stereogramDib) return;
     const std::int16_t colorCountBefore = app.colorCount;
     try {
-        if (synthesizeChosenPalette(window, *app.stereogramDib, synthesizePalette))
+        if (synthesizeChosenPalette(window, *app.stereogramDib, synthesizePalette, app.colorCount))
             repeatSequenceOverTable(*app.stereogramDib, app.colorCount);
     } catch (const std::bad_alloc&) {
         app.colorCount = colorCountBefore;
@@ -152,20 +163,31 @@ void changeStereogramColors(HWND window) {
     InvalidateRect(window, nullptr, TRUE);
 }
 
-DibPtr generateFilterStereogram(HWND window, const PackedDib& depth, std::int16_t ws,
-                                std::int16_t hs, std::int16_t w, std::int16_t h) {
+DibPtr generateFilterStereogram(const StereogramRequest& request, const PackedDib& depth,
+                                std::int16_t ws, std::int16_t hs) {
     FilterSetup setup;
     setup.params = app.generation;
-    setup.fillPalette = [window](PackedDib& dib) {
-        synthesizeChosenPalette(window, dib, synthesizeNewPicturePalette);
+    setup.fillPalette = [&request](PackedDib& dib) {
+        synthesizeChosenPalette(request.reportTo, dib, synthesizeNewPicturePalette,
+                                *request.colorCount);
     };
-    setup.colorCount = &app.colorCount;
-    setup.now = std::time(nullptr);
-    setup.progress = progressInTitle(window);
-    return makeFilterStereogram(setup, depth, ws, hs, w, h);
+    setup.colorCount = request.colorCount;
+    setup.now = request.now;
+    setup.random = request.random;
+    setup.progress = request.progress;
+    return makeFilterStereogram(setup, depth, ws, hs, request.width, request.height);
 }
 
 }  // namespace
+
+DibPtr generateStereogram(const StereogramRequest& request, const PackedDib& depth) {
+    const std::int16_t ws = dibWidth(depth), hs = dibHeight(depth);
+    if (request.kind == StereogramKind::Filter)
+        return generateFilterStereogram(request, depth, ws, hs);
+    if (!app.textureDib) return nullptr;
+    TextureSetup setup{app.generation, app.textureDib.get(), request.progress};
+    return makeTextureStereogram(setup, depth, ws, hs, request.width, request.height);
+}
 
 void createFilterStereogram(HWND window) {
     if (!renderDepthPicture(window)) return;
@@ -175,10 +197,7 @@ void createFilterStereogram(HWND window) {
         return;
     }
     if (app.generation.dialogOutcome != 1) return;
-    makeStereogram(
-        window, belowFilterMinimum,
-        [window](const PackedDib& depth, std::int16_t ws, std::int16_t hs, std::int16_t w,
-                 std::int16_t h) { return generateFilterStereogram(window, depth, ws, hs, w, h); });
+    makeStereogram(window, StereogramKind::Filter);
     if (app.generation.animationSpeed != 0) {
         if (!startAnimationAfterCreation(window, app.generation.animationSpeed)) return;
         InvalidateRect(window, nullptr, TRUE);
@@ -190,12 +209,6 @@ void createTextureStereogram(HWND window) {
     if (!renderDepthPicture(window)) return;
     runDmatDialog(window);
     if (app.generation.dialogOutcome != 1 || !app.textureDib) return;
-    makeStereogram(
-        window, isZero,
-        [window](const PackedDib& depth, std::int16_t ws, std::int16_t hs, std::int16_t w,
-                 std::int16_t h) {
-            TextureSetup setup{app.generation, app.textureDib.get(), progressInTitle(window)};
-            return makeTextureStereogram(setup, depth, ws, hs, w, h);
-        });
+    makeStereogram(window, StereogramKind::Texture);
     openFullScreenIfAsked(window);
 }

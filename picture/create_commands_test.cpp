@@ -486,4 +486,72 @@ TEST_F(CreateCommandsTest, MemoryRefusedForAStereogramIsReportedAndTheProgramGoe
     }});
 }
 
+// A stereogram larger than the picture window gets scroll bars, and each
+// shown pixel is the stereogram's pixel at the scroll positions' offset; a
+// smaller one (or the depth-picture view) gets none.
+TEST_F(CreateCommandsTest, AStereogramLargerThanTheWindowScrollsOneToOne) {
+    constexpr int kMedium = 1;  // 320 x 240
+    using platform_testing::shownWindowScrollBar;
+    auto colourAt = [](const PackedDib& s, int x, int y) {
+        const PaletteColor c = entryAt(s, indexAt(s, x, dibHeight(s) - 1 - y));
+        return std::uint32_t(c.red << 16 | c.green << 8 | c.blue);
+    };
+    run({[&] {
+        useTestSettings();
+        drawNearSquare();
+        MoveWindow(app.mainWindow, 0, 0, 300, 260, TRUE);
+        settle();
+        ASSERT_LT(app.pictureClientWidth, 320);
+        ASSERT_LT(app.pictureClientHeight, 240);
+        ASSERT_GE(app.pictureClientWidth, 200);
+        ASSERT_GE(app.pictureClientHeight, 150);
+
+        struct Case {
+            int screenSize;
+            bool bars;
+            const char* why;
+        } cases[] = {
+            {kMedium, true, "320 x 240 is larger both ways"},
+            {kSmall, false, "200 x 150 fits"},
+        };
+        for (const Case& c : cases) {
+            filterCommand(c.screenSize, kRgb, std::nullopt);
+            ASSERT_NE(app.stereogramDib, nullptr) << c.why;
+            EXPECT_EQ(shownWindowScrollBar(app.pictureWindow, SB_HORZ), c.bars) << c.why;
+            EXPECT_EQ(shownWindowScrollBar(app.pictureWindow, SB_VERT), c.bars) << c.why;
+        }
+
+        filterCommand(kMedium, kRgb, std::nullopt);
+        const PackedDib& s = *app.stereogramDib;
+        platform_testing::scrollWindow(app.pictureWindow, SB_HORZ, SB_THUMBPOSITION, 7);
+        platform_testing::scrollWindow(app.pictureWindow, SB_VERT, SB_LINEDOWN);
+        settle();
+        const POINT at{GetScrollPos(app.pictureWindow, SB_HORZ),
+                       GetScrollPos(app.pictureWindow, SB_VERT)};
+        EXPECT_EQ(at.x, 7);
+        EXPECT_EQ(at.y, 16);
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> shown =
+            platform_testing::windowPixels(app.pictureWindow, &width, &height);
+        EXPECT_EQ(width, app.pictureClientWidth);
+        EXPECT_EQ(height, app.pictureClientHeight);
+        for (int y : {0, 50, height - 1})
+            for (int x : {0, 101, width - 1})
+                EXPECT_EQ(shown[y * width + x], colourAt(s, x + at.x, y + at.y)) << x << "," << y;
+
+        // The far end: the last column and row come into view, no further.
+        platform_testing::scrollWindow(app.pictureWindow, SB_HORZ, SB_BOTTOM);
+        platform_testing::scrollWindow(app.pictureWindow, SB_VERT, SB_BOTTOM);
+        settle();
+        EXPECT_EQ(GetScrollPos(app.pictureWindow, SB_HORZ), 320 - width);
+        EXPECT_EQ(GetScrollPos(app.pictureWindow, SB_VERT), 240 - height);
+        shown = platform_testing::windowPixels(app.pictureWindow, &width, &height);
+        EXPECT_EQ(shown[(height - 1) * width + width - 1], colourAt(s, 319, 239));
+
+        command(ViewDepthPicture);
+        EXPECT_FALSE(shownWindowScrollBar(app.pictureWindow, SB_HORZ));
+        EXPECT_FALSE(shownWindowScrollBar(app.pictureWindow, SB_VERT));
+    }});
+}
+
 }  // namespace

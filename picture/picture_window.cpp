@@ -7,6 +7,7 @@
 #include "picture/picture_commands.h"
 #include "picture/picture_history.h"
 #include "picture/picture_view.h"
+#include "picture/preview_window.h"
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -68,18 +69,39 @@ void onCommand(HWND window, WPARAM command) {
     }
 }
 
+// The commands after which the preview has something new to show: another
+// depth picture, or the settings and kind of a stereogram just made.
+bool changesPreview(WPARAM command) {
+    return command == PicNew || command == PicOpen || command == PicUndo ||
+           command == PicUndoChange || command == PicRedoChange || command == PicCreateFilter ||
+           command == PicCreateTexture;
+}
+
 }  // namespace
 
 LRESULT pictureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE: onCreate(window, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
-        case WM_SIZE: onSize(lParam); return 0;
+        case WM_SIZE:
+            onSize(lParam);
+            previewDepthChanged();
+            return 0;
         case WM_PAINT: onPaint(window); return 0;
-        case WM_COMMAND: onCommand(window, wParam); return 0;
+        case WM_COMMAND:
+            onCommand(window, wParam);
+            if (changesPreview(wParam)) previewDepthChanged();
+            return 0;
         case WM_TIMER: animationTimerTick(window); return 0;
         case WM_LBUTTONDOWN:
             runDragLoop(window, static_cast<std::int16_t>(GET_X_LPARAM(lParam)),
                         static_cast<std::int16_t>(GET_Y_LPARAM(lParam)));
+            previewDepthChanged();
+            return 0;
+        case WM_HSCROLL:
+            scrollStereogram(window, SB_HORZ, LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_VSCROLL:
+            scrollStereogram(window, SB_VERT, LOWORD(wParam), HIWORD(wParam));
             return 0;
         case WM_DESTROY: return 0;
         default: return DefWindowProc(window, message, wParam, lParam);

@@ -91,6 +91,9 @@ void scroll(HWND scrollBar, int code, int position = 0);
 // leaves it again.
 using DraggedData = std::vector<std::pair<std::string, std::string>>;
 bool dragAndDrop(HWND window, int x, int y, const DraggedData& data);
+
+// The same on a window's own bar (SB_HORZ, SB_VERT), when the window shows it.
+void scrollWindow(HWND window, int bar, int code, int position = 0);
 // A menu item chosen with the mouse; false when it is greyed or unknown.
 bool chooseMenuItem(HWND window, UINT id);
 // The popup titles of a window's menu bar as shown, from the left; with
@@ -133,6 +136,9 @@ bool shownChecked(HWND control);
 std::vector<std::string> shownModalButtons();
 // The thumb position the native scroll bar shows.
 int shownScrollPosition(HWND scrollBar);
+// Whether the window system shows the window's own bar (SB_HORZ, SB_VERT);
+// its thumb position in *position (-1 when it is not shown).
+bool shownWindowScrollBar(HWND window, int bar, int* position = nullptr);
 // What the window system shows of a window: the pixels of its widget, border
 // included (0x00RRGGBB rows from the top); empty when it has no widget.
 std::vector<std::uint32_t> shownPixels(HWND window, int* width = nullptr, int* height = nullptr);

@@ -37,7 +37,8 @@ inline const char* const IDC_WAIT = MAKEINTRESOURCE(32514);
 // notification code (0 for menus and accelerators, so that wParam is then the
 // id itself), lParam the control's window (0 for menus and accelerators).
 // WM_HSCROLL: LOWORD(wParam) the SB_ code, HIWORD(wParam) the thumb position
-// for SB_THUMBPOSITION and SB_THUMBTRACK, lParam the scroll bar's window.
+// for SB_THUMBPOSITION and SB_THUMBTRACK, lParam the scroll bar's window (0
+// for a window's own bar). WM_VSCROLL: the same for a window's vertical bar.
 // Mouse messages: LOWORD/HIWORD of lParam are the client position as signed
 // 16-bit values (negative outside the window while the mouse is captured).
 
@@ -65,6 +66,7 @@ constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
+constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -373,9 +375,32 @@ constexpr UINT CB_RESETCONTENT = 0x014B;
 constexpr UINT CB_SETCURSEL = 0x014E;  // wParam: position (-1: none); CB_ERR outside
 constexpr LRESULT CB_ERR = -1;
 
-// Scroll bars.
-constexpr int SB_CTL = 2;
-// The SB_ codes of WM_HSCROLL: platform/qt/seam_types.h.
+// Scroll bars: a window's own (SB_HORZ along the bottom of its client area,
+// SB_VERT along the right) or a scroll bar control (SB_CTL); these and the SB_
+// codes of WM_HSCROLL and WM_VSCROLL: platform/qt/seam_types.h.
+
+constexpr UINT SIF_RANGE = 0x0001;
+constexpr UINT SIF_PAGE = 0x0002;
+constexpr UINT SIF_POS = 0x0004;
+constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS;
+struct SCROLLINFO {
+    UINT cbSize = sizeof(SCROLLINFO);
+    UINT fMask = 0;
+    int nMin = 0;
+    int nMax = 0;
+    UINT nPage = 0;
+    int nPos = 0;
+    int nTrackPos = 0;
+};
+// A window's own bar (SB_HORZ, SB_VERT) takes the parts fMask names. It is
+// shown while its range holds more than a page (nMax - nMin + 1 > nPage, or
+// nMax > nMin with no page) and hidden otherwise; showing or hiding it sets or
+// clears WS_HSCROLL or WS_VSCROLL and narrows or widens the client area at
+// once, with WM_SIZE. The position is kept within nMin..nMax - nPage + 1 and
+// returned. 0 for SB_CTL and unknown windows.
+int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw);
+// The range, page and position of a window's own bar, as the mask asks.
+BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info);
 
 // Runs the dialog of the instance's resources modally over owner: owner is
 // disabled, WM_INITDIALOG is sent (TRUE: the first tab stop gets the
@@ -403,7 +428,8 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 // Scroll bar controls only (which is SB_CTL).
 int SetScrollRange(HWND scrollBar, int which, int minimum, int maximum, BOOL redraw);
 int SetScrollPos(HWND scrollBar, int which, int position, BOOL redraw);
-int GetScrollPos(HWND scrollBar, int which);
+// A control's position (SB_CTL), or a window's own bar's (SB_HORZ, SB_VERT).
+int GetScrollPos(HWND window, int which);
 
 // ---------------------------------------------------------------------------
 // Message boxes.

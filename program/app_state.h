@@ -5,12 +5,15 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/dib.h"
 #include "engine/generation_parameters.h"
+#include "engine/random.h"
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/types.h"
@@ -84,6 +87,27 @@ struct PictureHistory {
     unsigned savedId = 0;                 // the picture last opened, saved or made new
 };
 
+enum class StereogramKind : std::int16_t { Filter, Texture };
+
+// What a filter stereogram's random pattern is drawn from: the calendar
+// second (the skip) and the generator's state as the generation starts.
+struct StereogramClock {
+    std::time_t now = 0;
+    RandomState random = initialRandomState();
+};
+
+// The live preview window: its own stereogram, made again whenever the depth
+// picture has changed, always from the clock taken when it opened.
+struct PreviewState {
+    HWND window = nullptr;
+    RECT place{};  // where it was when it closed last; empty before
+    StereogramClock clock;
+    DibPtr stereogram;
+    HPALETTE palette = nullptr;
+    std::int16_t colorCount = 0;
+    bool stale = false;  // the depth picture changed since the stereogram was made
+};
+
 struct AppState {
     // Windows, menu and view.
     HINSTANCE instance = nullptr;
@@ -114,6 +138,12 @@ struct AppState {
     HPALETTE stereogramPalette = nullptr;
     DibPtr textureDib;
     std::int16_t colorCount = 0;
+    // How the last one was made, so that the preview makes its own alike.
+    StereogramKind lastStereogramKind = StereogramKind::Filter;
+    std::optional<StereogramClock> lastStereogramClock;
+
+    // The live preview.
+    PreviewState preview;
 
     // Files and paths.
     std::string settingsPath;

@@ -31,6 +31,7 @@ enum Command : WORD {
     // 画面切替, besides the two views below
     CmdPaletteAnimation = 123,
     CmdFullScreen = 126,
+    CmdLivePreview = 140,
     // ヘルプ
     CmdHelpContents = 124,
     CmdAbout = 125,
@@ -62,6 +63,7 @@ inline constexpr WORD kMainWindowCommands[] = {CmdNewPicture,
                                                CmdEditSettingsFile,
                                                CmdPaletteAnimation,
                                                CmdFullScreen,
+                                               CmdLivePreview,
                                                CmdHelpContents,
                                                CmdAbout,
                                                CmdShowPaletteNumber,

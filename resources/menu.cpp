@@ -37,6 +37,7 @@ MenuTemplate mainMenuTemplate() {
              {"ｽﾃﾚｵｸﾞﾗﾑ画面(&S)\tS", ViewStereogram},
              {"ﾊﾟﾚｯﾄｱﾆﾒｰｼｮﾝ(&P)...\tP", CmdPaletteAnimation},
              {"全画面表示(&Z)\tZ", CmdFullScreen},
+             {"立体プレビュー(&V)\tV", CmdLivePreview},
          }},
         // The backspace puts Help at the right end of the menu bar.
         {"\bヘルプ(&H) ",
@@ -60,6 +61,7 @@ std::vector<AcceleratorEntry> acceleratorTable() {
         {plain, 'S', ViewStereogram},
         {plain | FCONTROL, 'S', CmdShowPaletteNumber},
         {plain, 'T', CmdTextureStereogram},
+        {plain, 'V', CmdLivePreview},
         {plain, VK_DELETE, CmdUndo},
         {plain, VK_F1, CmdHelpContents},
         {plain, 'Z', CmdFullScreen},

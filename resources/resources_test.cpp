@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <span>
 #include <sstream>
@@ -54,6 +55,15 @@ TEST(Resources, EveryKeyLabelOfTheMenuIsItsAcceleratorAndOnlyCtrlSHasNoItem) {
             EXPECT_TRUE(keysOfItem[id].empty()) << "command " << id << " shows no key";
         else
             EXPECT_TRUE(keysOfItem[id].count(label)) << "no key " << label << " for " << id;
+    }
+}
+
+// A key given twice would run only the first command of the table.
+TEST(Resources, NoTwoCommandsShareAKey) {
+    std::map<std::pair<BYTE, WORD>, UINT> commandOfKey;
+    for (const AcceleratorEntry& entry : programResources().accelerators.at("VXLACCELERATOR")) {
+        auto [it, added] = commandOfKey.emplace(std::pair{entry.flags, entry.key}, entry.id);
+        EXPECT_TRUE(added) << "key " << entry.key << ": " << it->second << " and " << entry.id;
     }
 }
 

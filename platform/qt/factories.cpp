@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <functional>
 
 #include "platform/qt/native_state.h"
 #include "platform/qt/widgets.h"
@@ -66,22 +67,40 @@ int scrollCodeOf(int action) {
     }
 }
 
+void pushScroll(NativeEvent::Kind kind, HWND window, UINT bar, int code, int value) {
+    NativeEvent ev = eventOf(kind, window);
+    ev.id = bar;
+    ev.code = code;
+    ev.value = value;
+    pushEvent(ev);
+}
+
+// The bar's actions become events of `kind` for window. The program moves
+// the thumb itself: after any action but a drag it goes back to the position
+// programPosition gives, until the program sets another.
+void reportScrollActions(QScrollBar* bar, HWND window, NativeEvent::Kind kind, UINT which,
+                         std::function<int()> programPosition) {
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [=](int action) {
+        int code = scrollCodeOf(action);
+        if (code < 0) return;
+        pushScroll(kind, window, which, code, bar->sliderPosition());
+        if (code != SB_THUMBTRACK) {
+            bar->setSliderPosition(programPosition());
+            pushScroll(kind, window, which, SB_ENDSCROLL, 0);
+        }
+    });
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [=] {
+        pushScroll(kind, window, which, SB_THUMBPOSITION, bar->sliderPosition());
+        pushScroll(kind, window, which, SB_ENDSCROLL, 0);
+    });
+}
+
 QWidget* makeScrollBar(HWND window, QWidget* parent) {
     auto* bar = new ScrollBarWidget(parent);
     bar->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [window, bar](int action) {
-        int code = scrollCodeOf(action);
-        if (code < 0) return;
-        pushSimple(NativeEvent::Kind::Scroll, window, code, bar->sliderPosition());
-        // The program moves the thumb itself; only a dragged thumb follows the pointer.
-        if (code != SB_THUMBTRACK) {
-            if (Entry* e = find(window)) bar->setSliderPosition(e->scrollPosition);
-            pushSimple(NativeEvent::Kind::Scroll, window, SB_ENDSCROLL, 0);
-        }
-    });
-    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [window, bar] {
-        pushSimple(NativeEvent::Kind::Scroll, window, SB_THUMBPOSITION, bar->sliderPosition());
-        pushSimple(NativeEvent::Kind::Scroll, window, SB_ENDSCROLL, 0);
+    reportScrollActions(bar, window, NativeEvent::Kind::Scroll, SB_CTL, [window, bar] {
+        Entry* e = find(window);
+        return e ? e->scrollPosition : bar->sliderPosition();
     });
     return bar;
 }
@@ -168,6 +187,19 @@ QWidget* makeControl(const WidgetSetup& setup, QWidget* parent) {
 }
 
 }  // namespace
+
+QScrollBar* makeWindowScrollBar(HWND window, bool vertical, QWidget* parent) {
+    auto* bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, parent);
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->hide();
+    const UINT which = vertical ? SB_VERT : SB_HORZ;
+    reportScrollActions(bar, window, NativeEvent::Kind::WindowScroll, which,
+                        [window, vertical, bar] {
+                            Entry* e = find(window);
+                            return e ? e->barPositions[vertical ? 1 : 0] : bar->sliderPosition();
+                        });
+    return bar;
+}
 
 void createTopLevel(const WidgetSetup& setup, Entry& entry) {
     auto* frame = new FrameWidget(setup.window);

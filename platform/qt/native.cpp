@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSessionManager>
+#include <QStyle>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -482,6 +483,18 @@ void setScrollBar(HWND scrollBar, int minimum, int maximum, int position) {
     bar->setRange(minimum, std::max(minimum, maximum));
     bar->setPageStep(std::max(1, (maximum - minimum) / 10));
     if (!bar->isSliderDown()) bar->setSliderPosition(position);
+}
+
+void setWindowScrollBar(HWND window, const WindowScrollBar& bar) {
+    Entry* e = find(window);
+    auto* client = e ? dynamic_cast<ClientWidget*>(e->client) : nullptr;
+    if (!client) return;
+    e->barPositions[bar.vertical ? 1 : 0] = bar.position;
+    client->setScrollBar(bar);
+}
+
+int scrollBarExtent() {
+    return application ? application->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
 }
 
 void setIcon(HWND window, const IconResource& icon) {

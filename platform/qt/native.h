@@ -77,6 +77,7 @@ struct NativeEvent {
         EditChanged,     // text: an edit box's or a combo box's edit field's new text
         ComboSelected,   // value: the chosen position
         Scroll,          // code: an SB_ code; value: the thumb position
+        WindowScroll,    // the same for a window's own bar; id: SB_HORZ or SB_VERT
         FocusIn,         // the window (or control) got the keyboard focus
         FilesDropped,    // files: the local files dropped on a window that takes them
     };
@@ -150,6 +151,20 @@ void setChecked(HWND button, bool checked);
 void setComboItems(HWND combo, const std::vector<std::string>& items, int selection);
 void setComboSelection(HWND combo, int selection);
 void setScrollBar(HWND scrollBar, int minimum, int maximum, int position);
+// A window's own bar along the bottom (vertical: the right) of its client
+// widget: shown or hidden, its range minimum..maximum with a page and a
+// position. The size the window reports leaves room for the bars shown.
+struct WindowScrollBar {
+    bool vertical = false;
+    bool shown = false;
+    int minimum = 0;
+    int maximum = 0;
+    int page = 0;
+    int position = 0;
+};
+void setWindowScrollBar(HWND window, const WindowScrollBar& bar);
+// How thick a window's own scroll bar is.
+int scrollBarExtent();
 // An icon static's picture, or a top-level window's icon.
 void setIcon(HWND window, const IconResource& icon);
 // The cursor over a window; null for the standard arrow.

@@ -23,8 +23,9 @@ struct Entry {
     QWidget* client = nullptr;  // where the client area is shown
     QMenuBar* menuBar = nullptr;
     std::map<UINT, QAction*> actions;
-    int scrollPosition = 0;   // the position the program set; the thumb returns to it
-    RECT placed{0, 0, 0, 0};  // children: the rectangle the program gave, exactly
+    int scrollPosition = 0;        // the position the program set; the thumb returns to it
+    int barPositions[2] = {0, 0};  // the same for the window's own bars (SB_HORZ, SB_VERT)
+    RECT placed{0, 0, 0, 0};       // children: the rectangle the program gave, exactly
 };
 
 // Null for a window without widgets.
@@ -57,6 +58,8 @@ void createTopLevel(const WidgetSetup& setup, Entry& entry);
 void createPopup(const WidgetSetup& setup, Entry& entry);
 void createDialog(const WidgetSetup& setup, Entry& entry);
 void createChild(const WidgetSetup& setup, Entry& entry);
+// A window's own bar, hidden until the program shows it.
+QScrollBar* makeWindowScrollBar(HWND window, bool vertical, QWidget* parent);
 
 // The client area of one of our windows: shows its pixels inside an optional
 // border and reports mouse, key, size and focus.
@@ -76,6 +79,10 @@ class ClientWidget : public QWidget {
     POINT clientOrigin() const { return screenPoint(clientCorner()); }
     // A point of the client area in the widget's coordinates.
     QPointF widgetPoint(POINT client) const;
+    // The window's own bars inside the border, along the right and bottom
+    // edges; the size reported leaves them out.
+    void setScrollBar(const WindowScrollBar& bar);
+    QScrollBar* scrollBar(bool vertical) const { return bars_[vertical ? 1 : 0]; }
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -105,6 +112,10 @@ class ClientWidget : public QWidget {
     int border_;
     QPointF corner_;  // the window rectangle's corner in the widget's coordinates
     std::optional<QSize> placedSize_;
+    QScrollBar* bars_[2] = {nullptr, nullptr};
+
+    void layoutScrollBars();
+    bool shown(int which) const { return bars_[which] && !bars_[which]->isHidden(); }
 };
 
 // A top-level window: the menu bar above the client area.

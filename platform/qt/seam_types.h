@@ -41,7 +41,12 @@ constexpr WORD VK_DELETE = 0x2E;
 constexpr WORD VK_F1 = 0x70;  // VK_F1 + n is F(n + 1), up to F12
 // Letters and digits are their upper-case ASCII codes.
 
-// Scroll codes (LOWORD of WM_HSCROLL's wParam).
+// Which scroll bar: a window's own horizontal or vertical one, or a control.
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+constexpr int SB_CTL = 2;
+
+// Scroll codes (LOWORD of WM_HSCROLL's and WM_VSCROLL's wParam).
 constexpr WORD SB_LINEUP = 0;
 constexpr WORD SB_LINELEFT = 0;
 constexpr WORD SB_LINEDOWN = 1;

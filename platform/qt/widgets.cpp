@@ -230,11 +230,37 @@ void ClientWidget::focusInEvent(QFocusEvent*) {
 }
 
 void ClientWidget::resizeEvent(QResizeEvent*) {
+    layoutScrollBars();
     NativeEvent ev = eventOf(NativeEvent::Kind::Resized, window_);
     const QSize size = windowSize();
-    ev.width = std::max(0, size.width() - 2 * border_);
-    ev.height = std::max(0, size.height() - 2 * border_);
+    const int extent = toProgram(scrollBarExtent());
+    ev.width = std::max(0, size.width() - 2 * border_ - (shown(1) ? extent : 0));
+    ev.height = std::max(0, size.height() - 2 * border_ - (shown(0) ? extent : 0));
     pushEvent(ev);
+}
+
+void ClientWidget::setScrollBar(const WindowScrollBar& bar) {
+    const int which = bar.vertical ? 1 : 0;
+    if (!bars_[which]) bars_[which] = makeWindowScrollBar(window_, bar.vertical, this);
+    QScrollBar* b = bars_[which];
+    const QSignalBlocker block(b);  // the program's own settings are no scroll action
+    const bool wasShown = shown(which);
+    b->setRange(bar.minimum, bar.maximum);
+    b->setPageStep(std::max(1, bar.page));
+    if (!b->isSliderDown()) b->setSliderPosition(bar.position);
+    b->setVisible(bar.shown);
+    // The window half narrowed the client area itself as it showed the bar.
+    if (wasShown != bar.shown) layoutScrollBars();
+}
+
+// In Qt's pixels, inside the border (which is counted in program pixels).
+void ClientWidget::layoutScrollBars() {
+    const int extent = scrollBarExtent(), border = toLogical(border_);
+    const int right = width() - border, bottom = height() - border;
+    const int innerWidth = right - border - (shown(1) ? extent : 0);
+    const int innerHeight = bottom - border - (shown(0) ? extent : 0);
+    if (bars_[0]) bars_[0]->setGeometry(border, bottom - extent, std::max(0, innerWidth), extent);
+    if (bars_[1]) bars_[1]->setGeometry(right - extent, border, extent, std::max(0, innerHeight));
 }
 
 void ClientWidget::closeEvent(QCloseEvent* e) {

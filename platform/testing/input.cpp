@@ -50,6 +50,10 @@ void scroll(HWND scrollBar, int code, int position) {
 bool dragAndDrop(HWND window, int x, int y, const DraggedData& data) {
     return native::testing::dragAndDrop(window, x, y, data);
 }
+
+void scrollWindow(HWND window, int bar, int code, int position) {
+    native::testing::scrollWindow(window, bar == SB_VERT, code, position);
+}
 bool chooseMenuItem(HWND window, UINT id) {
     return native::triggerMenuItem(window, id);
 }
@@ -68,6 +72,9 @@ bool shownChecked(HWND control) {
 }
 int shownScrollPosition(HWND scrollBar) {
     return native::testing::shownScrollPosition(scrollBar);
+}
+bool shownWindowScrollBar(HWND window, int bar, int* position) {
+    return native::testing::shownWindowScrollBar(window, bar == SB_VERT, position);
 }
 std::string openMenuTitle() {
     return native::testing::openMenuTitle();

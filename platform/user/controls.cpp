@@ -261,7 +261,9 @@ int SetScrollPos(HWND scrollBar, int, int position, BOOL) {
     return previous;
 }
 
-int GetScrollPos(HWND scrollBar, int) {
-    Window* w = findWindow(scrollBar);
-    return w ? w->scrollPos : 0;
+int GetScrollPos(HWND window, int which) {
+    Window* w = findWindow(window);
+    if (!w) return 0;
+    if (which == SB_HORZ || which == SB_VERT) return w->bars[which].position;
+    return w->scrollPos;
 }

@@ -125,6 +125,7 @@ void handleNativeEvent(const native::NativeEvent& e) {
         case K::MenuCommand: PostMessage(e.window, WM_COMMAND, e.id, 0); break;
         case K::FocusIn: focus = e.window; break;
         case K::FilesDropped: postDroppedFiles(e); break;
+        case K::WindowScroll: handleWindowScroll(e.window, e); break;
         default:
             if (Window* w = findWindow(e.window)) handleControlEvent(*w, e);
             break;

@@ -60,6 +60,14 @@ struct Window {
     int selection = -1;
     int scrollMin = 0, scrollMax = 100, scrollPos = 0;
 
+    // The window's own scroll bars, SB_HORZ and SB_VERT.
+    struct OwnScrollBar {
+        int minimum = 0, maximum = 0, position = 0;
+        UINT page = 0;
+        bool shown = false;
+    };
+    OwnScrollBar bars[2];
+
     // Dialogs.
     DLGPROC dialogProcedure = nullptr;
     std::string templateName;
@@ -92,6 +100,9 @@ std::uintptr_t handleNumber(H h) {
 Window& addWindow(Window w, const native::WidgetSetup& setup);
 // Sets the client size the program sees; sends WM_SIZE when it changed.
 void setClientSize(Window& w, int width, int height);
+// The client size that the window rectangle and the scroll bars shown leave,
+// set as setClientSize does.
+void fitClientSize(Window& w);
 // Calls a window's procedure (the dialog procedure for dialogs).
 LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Copies at most size - 1 bytes of text and a NUL, never half a UTF-8
@@ -170,6 +181,9 @@ const IconResource* findIcon(HICON icon);
 // False while the cursor is hidden or the window's class cursor is transparent.
 bool cursorVisibleOver(HWND window);
 void resetCursors();
+
+// A window's own scroll bars (scroll_bars.cpp).
+void handleWindowScroll(HWND window, const native::NativeEvent& event);
 
 // Controls and dialogs (controls.cpp, dialogs.cpp).
 native::WidgetKind controlKind(const char* className, DWORD style);

@@ -25,12 +25,14 @@ int borderWidth(const Window& w) {
                : 0;
 }
 
-// The client size that a window rectangle leaves.
+// The client size that a window rectangle leaves, and its scroll bars.
 void clientSizeFor(const Window& w, int* width, int* height) {
     int b = borderWidth(w);
     int top = w.kind == native::WidgetKind::TopLevel ? native::menuBarHeight(w.handle) : 0;
-    *width = std::max(0, int(w.rect.right - w.rect.left) - 2 * b);
-    *height = std::max(0, int(w.rect.bottom - w.rect.top) - 2 * b - top);
+    int right = w.bars[SB_VERT].shown ? native::scrollBarExtent() : 0;
+    int bottom = w.bars[SB_HORZ].shown ? native::scrollBarExtent() : 0;
+    *width = std::max(0, int(w.rect.right - w.rect.left) - 2 * b - right);
+    *height = std::max(0, int(w.rect.bottom - w.rect.top) - 2 * b - top - bottom);
 }
 
 // CW_USEDEFAULT: three quarters of the screen, an eighth in from its corner.
@@ -147,6 +149,12 @@ void setClientSize(Window& w, int width, int height) {
     HWND h = w.handle;
     redrawOnSize(w);
     if (Window* again = findWindow(h)) sendSize(*again);
+}
+
+void fitClientSize(Window& w) {
+    int width, height;
+    clientSizeFor(w, &width, &height);
+    setClientSize(w, width, height);
 }
 
 LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -338,10 +346,8 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
     RECT old = w->rect;
     w->rect = {x, y, x + width, y + height};
     native::setGeometry(window, w->rect);
-    int cw, ch;
-    clientSizeFor(*w, &cw, &ch);
     HWND parent = w->parent;
-    setClientSize(*w, cw, ch);
+    fitClientSize(*w);
     if (repaint) {
         InvalidateRect(window, nullptr, TRUE);
         if (parent) InvalidateRect(parent, &old, TRUE);

@@ -202,8 +202,9 @@ void walkComboTo(HWND combo, int index) {
     }
 }
 
-void scroll(HWND scrollBar, int code, int position) {
-    auto* bar = qobject_cast<QScrollBar*>(clientWidget(scrollBar));
+namespace {
+
+void actOn(QScrollBar* bar, int code, int position) {
     if (!bar) return;
     switch (code) {
         case SB_LINELEFT: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
@@ -220,6 +221,34 @@ void scroll(HWND scrollBar, int code, int position) {
             break;
         default: break;
     }
+}
+
+// The window's own bar: a direct child of its client widget.
+QScrollBar* ownScrollBar(HWND window, bool vertical) {
+    QWidget* client = clientWidget(window);
+    if (!client) return nullptr;
+    const Qt::Orientation orientation = vertical ? Qt::Vertical : Qt::Horizontal;
+    for (QScrollBar* bar : client->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->orientation() == orientation) return bar;
+    return nullptr;
+}
+
+}  // namespace
+
+void scroll(HWND scrollBar, int code, int position) {
+    actOn(qobject_cast<QScrollBar*>(clientWidget(scrollBar)), code, position);
+}
+
+void scrollWindow(HWND window, bool vertical, int code, int position) {
+    QScrollBar* bar = ownScrollBar(window, vertical);
+    if (bar && bar->isVisible()) actOn(bar, code, position);
+}
+
+bool shownWindowScrollBar(HWND window, bool vertical, int* position) {
+    QScrollBar* bar = ownScrollBar(window, vertical);
+    const bool shown = bar && !bar->isHidden();
+    if (position) *position = shown ? bar->sliderPosition() : -1;
+    return shown;
 }
 
 void waitForWindowsExposed() {

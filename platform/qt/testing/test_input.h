@@ -38,6 +38,10 @@ bool hasComboItem(HWND combo, int index);
 void walkComboTo(HWND combo, int index);
 // code: an SB_ code; position for SB_THUMBTRACK and SB_THUMBPOSITION.
 void scroll(HWND scrollBar, int code, int position);
+// The same on a window's own bar, when it is shown.
+void scrollWindow(HWND window, bool vertical, int code, int position);
+// Whether the window's own bar is shown, and its thumb position (-1 when not).
+bool shownWindowScrollBar(HWND window, bool vertical, int* position);
 std::vector<std::string> shownMenuTitles(HWND window, bool atRight);
 std::string shownText(HWND control);
 // The texts of the push buttons of the window system's own modal window

@@ -1,0 +1,21 @@
+// The live preview: a window of its own beside the main window that shows the
+// stereogram of the depth picture as it is now, made as the last create
+// command made its stereogram (filter, or texture after a texture one) with
+// the current settings, at the picture window's size. Its clock is taken once
+// as it opens (the last stereogram's, or now), so that only a change of depth
+// moves its dots. It never touches the stereogram view's stereogram.
+#pragma once
+
+#include "platform/types.h"
+
+inline constexpr const char* kPreviewWindowClass = "zentak_Preview";
+
+// Opens the preview over mainWindow where it was when last closed, or brings
+// the open one to the front.
+void openPreviewWindow(HWND mainWindow);
+
+// The depth picture (or the picture window's size) has changed: the preview,
+// when open, makes its stereogram again the next time it is painted.
+void previewDepthChanged();
+
+LRESULT previewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

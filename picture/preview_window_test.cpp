@@ -1,0 +1,191 @@
+// The live preview in the running program: V opens it, it shows what the
+// create command makes from the same picture, settings and clock, it follows
+// a shape drawn with the mouse without a new random pattern, it leaves the
+// stereogram view and the settings file alone, and it comes back where it
+// was closed.
+#include "picture/preview_window.h"
+
+#include <string>
+#include <vector>
+
+#include "picture/depth_picture.h"
+#include "picture/picture_test_support.h"
+#include "resources/dialog_ids.h"
+#include "settings/dialogs/stereogram_dialog_fixture.h"
+
+namespace {
+
+using platform_testing::pressKey;
+using platform_testing::settle;
+
+constexpr int kTiny = 3;  // a screen size below the filter's minimum: the client size
+constexpr int kRgb = 0;
+
+std::vector<std::uint32_t> pixelsOf(HWND window, int* width, int* height) {
+    return platform_testing::windowPixels(window, width, height);
+}
+
+std::vector<std::uint8_t> bytesOf(const PackedDib& dib) {
+    return {dib.data(), dib.data() + dib.size()};
+}
+
+std::vector<LONG> sidesOf(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+class PreviewTest : public StereogramDialogTest {
+  protected:
+    void makeFilterStereogram() {
+        inDialog(CmdFilterStereogram, "Dmake", [&](HWND dialog) {
+            choose(dialog, dmake::ScreenSizeList, kTiny);
+            choose(dialog, dmake::PaletteList, kRgb);
+            press(dialog, dmake::ExecuteButton);
+        });
+    }
+
+    // An ellipse dragged with the left button, in client pixels.
+    static void dragEllipse(int left, int top, int right, int bottom) {
+        platform_testing::mouseMove(app.pictureWindow, left, top);
+        platform_testing::mouseDown(app.pictureWindow, left, top);
+        platform_testing::mouseMove(app.pictureWindow, right, bottom, MK_LBUTTON);
+        platform_testing::mouseUp(app.pictureWindow, right, bottom);
+        settle();
+    }
+
+    static std::vector<LONG> placeOf(HWND window) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        return sidesOf(r);
+    }
+};
+
+// The preview opened after F takes F's clock: the same generator call on the
+// same depth picture gives the same pixels, colours included.
+TEST_F(PreviewTest, ShowsWhatTheFilterCommandMadeWithTheSameClock) {
+    run({[&] {
+             useTestSettings();
+             drawBlock(app.lastShapePicture, 160, 120, 480, 360, levelColor(15));
+             makeFilterStereogram();
+             ASSERT_NE(app.stereogramDib, nullptr);
+             EXPECT_EQ(app.viewMode, ViewStereogram);
+             pressKey('V');
+         },
+         [&] {
+             HWND preview = app.preview.window;
+             ASSERT_NE(preview, nullptr);
+             EXPECT_EQ(preview, platform_testing::findWindowOfClass(kPreviewWindowClass));
+             ASSERT_NE(app.preview.stereogram, nullptr);
+             EXPECT_EQ(bytesOf(*app.preview.stereogram), bytesOf(*app.stereogramDib));
+             int pw = 0, ph = 0, sw = 0, sh = 0;
+             const std::vector<std::uint32_t> shown = pixelsOf(preview, &pw, &ph);
+             const std::vector<std::uint32_t> made = pixelsOf(app.pictureWindow, &sw, &sh);
+             EXPECT_EQ(pw, app.pictureClientWidth);
+             EXPECT_EQ(ph, app.pictureClientHeight);
+             EXPECT_EQ(shown, made);
+             EXPECT_TRUE(messages.empty());
+         }});
+}
+
+// Rows above and below the drawn ellipse keep their dots: the pattern is the
+// clock's, and only the depth moved those in between. The stereogram view
+// keeps its own stereogram, and the settings file is not written.
+TEST_F(PreviewTest, FollowsAShapeDrawnWithTheMouseWithoutANewPattern) {
+    std::vector<std::uint32_t> before;
+    std::vector<std::uint8_t> stereogram;
+    std::string settingsBefore;
+    run({[&] {
+             useTestSettings();
+             makeFilterStereogram();
+             stereogram = bytesOf(*app.stereogramDib);
+             settingsBefore = readFileBytes(settings);
+             command(ViewDepthPicture);
+             pressKey('V');
+         },
+         [&] {
+             ASSERT_NE(app.preview.window, nullptr);
+             before = pixelsOf(app.preview.window, nullptr, nullptr);
+             ASSERT_FALSE(before.empty());
+             const int h = app.pictureClientHeight;
+             dragEllipse(200, h / 3, 400, h / 2);
+         },
+         [&] {
+             const int h = app.pictureClientHeight;
+             const std::vector<std::uint32_t> after =
+                 pixelsOf(app.preview.window, nullptr, nullptr);
+             ASSERT_EQ(after.size(), before.size());
+             int width = 0;
+             pixelsOf(app.preview.window, &width, nullptr);
+             auto band = [width](const std::vector<std::uint32_t>& p, int from, int to) {
+                 return std::vector<std::uint32_t>(p.begin() + from * width,
+                                                   p.begin() + to * width);
+             };
+             EXPECT_EQ(band(after, 0, h / 3 - 2), band(before, 0, h / 3 - 2));
+             EXPECT_NE(band(after, h / 3, h / 2), band(before, h / 3, h / 2));
+             EXPECT_EQ(band(after, h / 2 + 2, h), band(before, h / 2 + 2, h));
+             EXPECT_EQ(bytesOf(*app.stereogramDib), stereogram);
+             EXPECT_EQ(readFileBytes(settings), settingsBefore);
+         }});
+}
+
+// Del takes the shape off again, and the preview shows the picture without
+// it: it never commits the most recent shape.
+TEST_F(PreviewTest, DelAfterAShapeBringsThePreviewBack) {
+    std::vector<std::uint32_t> before;
+    run({[&] {
+             useTestSettings();
+             pressKey('V');
+         },
+         [&] {
+             before = pixelsOf(app.preview.window, nullptr, nullptr);
+             dragEllipse(200, 100, 400, 300);
+             EXPECT_NE(pixelsOf(app.preview.window, nullptr, nullptr), before);
+             pressKey(VK_DELETE);
+         },
+         [&] { EXPECT_EQ(pixelsOf(app.preview.window, nullptr, nullptr), before); }});
+}
+
+// Undo and redo change the depth picture, and the preview follows them.
+TEST_F(PreviewTest, UndoAndRedoAreFollowed) {
+    std::vector<std::uint32_t> before, drawn;
+    run({[&] {
+             useTestSettings();
+             pressKey('V');
+         },
+         [&] {
+             before = pixelsOf(app.preview.window, nullptr, nullptr);
+             dragEllipse(200, 100, 400, 300);
+             drawn = pixelsOf(app.preview.window, nullptr, nullptr);
+             ASSERT_NE(drawn, before);
+             pressKey('Z', MK_CONTROL);
+         },
+         [&] {
+             EXPECT_EQ(pixelsOf(app.preview.window, nullptr, nullptr), before);
+             pressKey('Y', MK_CONTROL);
+         },
+         [&] { EXPECT_EQ(pixelsOf(app.preview.window, nullptr, nullptr), drawn); }});
+}
+
+TEST_F(PreviewTest, ClosedAndOpenedAgainItKeepsItsSizeAndPlace) {
+    const RECT moved{30, 40, 30 + 333, 40 + 222};
+    run({[&] { pressKey('V'); },
+         [&] {
+             HWND first = app.preview.window;
+             ASSERT_NE(first, nullptr);
+             MoveWindow(first, moved.left, moved.top, moved.right - moved.left,
+                        moved.bottom - moved.top, TRUE);
+             settle();
+             EXPECT_EQ(placeOf(first), sidesOf(moved));
+             SendMessage(first, WM_CLOSE, 0, 0);
+             settle();
+             EXPECT_EQ(app.preview.window, nullptr);
+             EXPECT_FALSE(IsWindow(first));
+             SetFocus(app.mainWindow);
+             pressKey('V');
+         },
+         [&] {
+             ASSERT_NE(app.preview.window, nullptr);
+             EXPECT_EQ(placeOf(app.preview.window), sidesOf(moved));
+         }});
+}
+
+}  // namespace
