@@ -1,9 +1,7 @@
 #include "engine/bmp_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 namespace fs = std::filesystem;
 
@@ -173,15 +172,10 @@ TEST_F(BmpFileTest, AFailedWriteKeepsTheOldFile) {
     const std::string path = write("keep.bmp", old);
     DibPtr dib = allocDib4(300, 300);
     // A file size limit makes the write fail part-way, as a full disk would.
-    struct rlimit saved;
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = writeBmpFile(path, *dib);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    const bool written = [&] {
+        const FullDisk full(4096);
+        return writeBmpFile(path, *dib);
+    }();
     EXPECT_FALSE(written);
     EXPECT_EQ(slurp(path), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);

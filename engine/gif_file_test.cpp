@@ -4,10 +4,8 @@
 #include "engine/gif_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <array>
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +14,7 @@
 #include "engine/palette_rotation.h"
 #include "engine/replacement_file.h"
 #include "tests/support/decoded_gif.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -181,20 +180,13 @@ TEST_F(GifFileTest, AFailedWriteKeepsTheOldFile) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) art[y][x] = "0123456789abcdef"[(x * x + y * 5) % 16];
     DibPtr dib = dibOf(art, 4, 16);
-    struct rlimit saved;
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &small);
     bool written = true;
     {
+        const FullDisk full(4096);
         ReplacementFile out;
         written =
             out.open(path) && writePaletteAnimationGif(out, *dib, tableOf(16), {100, 16, 0}, 0);
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(written);
     EXPECT_EQ(slurp(path), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 }

@@ -5,12 +5,10 @@
 // the program goes on: the same command works once the fault is gone.
 #include <fcntl.h>
 #include <sys/fsuid.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -24,6 +22,7 @@
 #include "picture/picture_test_support.h"
 #include "resources/dialog_ids.h"
 #include "settings/dialogs/stereogram_dialog_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace {
 
@@ -32,31 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr char kCannotOpen[] = "ファイルがオープンできません。";
 constexpr char kWrongFormat[] = "ファイル形式が違います。";
-
-// Every file the process writes is cut off at `bytes`, as a full disk cuts
-// it: a write past that size fails (SIGXFSZ is ignored, so it fails with
-// EFBIG instead of ending the process). Writing within the first `bytes` of
-// a file still succeeds, as overwriting blocks a file already has needs no
-// free space on a full disk either.
-class FullDisk {
-  public:
-    explicit FullDisk(rlim_t bytes) : previous_(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        struct rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-  private:
-    struct rlimit saved_ {};
-    void (*previous_)(int);
-};
 
 // The file made read-only, in a folder that anyone may write: replacing the
 // file by a rename would then succeed, so only a writer that respects the
