@@ -40,12 +40,12 @@ bmptopnm "$tile" 2>/dev/null >"$work/tile.ppm"
 # Each case: name, goal (at most this ratio), the tool's arguments after
 # the command and its output, pamstereogram's arguments.
 cases=(
-    "filter 8-bit 1600x1200|0.25|filter --depth $depth --palette 0 --size 1600x1200 --out $work/o.bmp|-grayscale $work/depth1600x1200.pnm"
-    "filter 4-bit 1600x1200|0.25|filter --depth $depth --palette 1 --size 1600x1200 --out $work/o.bmp|-grayscale $work/depth1600x1200.pnm"
+    "filter 8-bit 1600x1200|0.25|filter --depth $depth --palette 0 --size 1600x1200 --out $work/o.bmp --clock 1|-grayscale $work/depth1600x1200.pnm"
+    "filter 4-bit 1600x1200|0.25|filter --depth $depth --palette 1 --size 1600x1200 --out $work/o.bmp --clock 1|-grayscale $work/depth1600x1200.pnm"
     "texture 8-bit 1600x1200|0.25|texture --depth $depth --texture $tile --size 1600x1200 --out $work/o.bmp|-patfile $work/tile.ppm $work/depth1600x1200.pnm"
-    "filter 8-bit 640x480|0.5|filter --depth $depth --palette 0 --size 640x480 --out $work/o.bmp|-grayscale $work/depth640x480.pnm"
-    "filter 8-bit from a 1600x1200 BMP|0.35|filter --depth $work/depth1600x1200.bmp --palette 0 --size 1600x1200 --out $work/o.bmp|-grayscale $work/depth1600x1200.pnm"
-    "filter 8-bit 1600x1200 PNG|0.5|filter --depth $depth --palette 0 --size 1600x1200 --out $work/o.png|-grayscale $work/depth1600x1200.pnm"
+    "filter 8-bit 640x480|0.5|filter --depth $depth --palette 0 --size 640x480 --out $work/o.bmp --clock 1|-grayscale $work/depth640x480.pnm"
+    "filter 8-bit from a 1600x1200 BMP|0.35|filter --depth $work/depth1600x1200.bmp --palette 0 --size 1600x1200 --out $work/o.bmp --clock 1|-grayscale $work/depth1600x1200.pnm"
+    "filter 8-bit 1600x1200 PNG|0.5|filter --depth $depth --palette 0 --size 1600x1200 --out $work/o.png --clock 1|-grayscale $work/depth1600x1200.pnm"
 )
 
 # Nanoseconds taken by one run of a command, its standard output going to
@@ -69,7 +69,7 @@ for ((i = 1; i <= repetitions; i++)); do
         # A new output file each time, as pamstereogram writes a new file too.
         rm -f "$work/o.bmp" "$work/o.png"
         # shellcheck disable=SC2086 # the arguments are split as written
-        ours[c]+=" $(elapsed /dev/null "$render" $ourArgs --settings "$settings" --clock 1)"
+        ours[c]+=" $(elapsed /dev/null "$render" $ourArgs --settings "$settings")"
         # shellcheck disable=SC2086
         theirs[c]+=" $(elapsed "$work/theirs.pam" pamstereogram $theirArgs)"
     done

@@ -85,25 +85,20 @@ int foldIntoPalette(int c, int colorCount) {
     return c;
 }
 
-// Column x of an output row of Bits bits per pixel (none when 0). With 4
-// bits an even column starts its byte, the odd one after it completes it.
-template <int Bits>
-void storeColor(std::uint8_t* out, int x, int c) {
-    if constexpr (Bits == 8) {
-        out[x] = static_cast<std::uint8_t>(c);
-    } else if constexpr (Bits == 4) {
-        std::uint8_t& byte = out[x >> 1];
-        byte = (x & 1) ? static_cast<std::uint8_t>(byte | (c & 0x0F))
-                       : static_cast<std::uint8_t>((c & 0x0F) << 4);
-    }
+// A 4-bit output row from the decided colours, two columns a byte.
+void packFourBitRow(const std::int16_t* colors, int width, std::uint8_t* out) {
+    for (int x = 0; x + 1 < width; x += 2)
+        out[x / 2] = static_cast<std::uint8_t>((colors[x] & 0x0F) << 4 | (colors[x + 1] & 0x0F));
+    if (width & 1) out[width / 2] = static_cast<std::uint8_t>((colors[width - 1] & 0x0F) << 4);
 }
 
-// Decides one row from left to right, storing each colour in out as well.
-// A repeated column takes what the current row holds for its partner now:
-// the partner's new colour when it lies to the left, its colour from the
-// row before when not. The width, the partners and the palette size are
-// held in locals, as the drawing of a random number could otherwise be
-// taken to change them.
+// Decides one row from left to right. A repeated column takes what the
+// current row holds for its partner now: the partner's new colour when it
+// lies to the left, its colour from the row before when not. An 8-bit
+// output row is stored column by column, a 4-bit one packed once the row
+// is decided. The width, the partners and the palette size are held in
+// locals, as the drawing of a random number could otherwise be taken to
+// change them.
 template <int Bits>
 void makeFilterRow(FilterRows& rows, const std::vector<int>& partners, const Filter& f,
                    RandomState& random, std::uint8_t* out) {
@@ -115,8 +110,9 @@ void makeFilterRow(FilterRows& rows, const std::vector<int>& partners, const Fil
         const int c =
             partner[x] == 0 ? filteredColor(f, previous + x, random) : current[partner[x]];
         current[x] = static_cast<std::int16_t>(foldIntoPalette(c, colorCount));
-        storeColor<Bits>(out, x, current[x]);
+        if constexpr (Bits == 8) out[x] = static_cast<std::uint8_t>(current[x]);
     }
+    if constexpr (Bits == 4) packFourBitRow(current, width, out);
 }
 
 // The current row becomes the previous row; the current row keeps its

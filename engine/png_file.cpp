@@ -32,7 +32,8 @@ void ignoreWarning(png_structp, png_const_charp) {}
 
 // A failed write longjmps out of the libpng calls, past every destructor
 // here: nothing in this function may own memory.
-bool encode(std::FILE* out, const PackedDib& dib, const std::vector<png_color>& palette) {
+bool encode(std::FILE* out, const PackedDib& dib, const std::vector<png_color>& palette,
+            int level) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, stopQuietly, ignoreWarning);
     if (!png) return false;
@@ -46,6 +47,10 @@ bool encode(std::FILE* out, const PackedDib& dib, const std::vector<png_color>& 
     png_set_IHDR(png, info, width, height, bits, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    // Differences of colour indices mean nothing: every row filter makes a
+    // stereogram's file larger, at every level.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, level);
     png_write_info(png, info);
     // DIB rows are bottom-up and padded; PNG rows top-down and packed. A
     // 4-bit DIB row already holds the high nibble first, as PNG wants.
@@ -60,9 +65,9 @@ bool encode(std::FILE* out, const PackedDib& dib, const std::vector<png_color>& 
 
 }  // namespace
 
-bool writePng(ReplacementFile& file, const PackedDib& dib) {
+bool writePng(ReplacementFile& file, const PackedDib& dib, int level) {
     if (!dibCoversRows(dib) || (dibBitCount(dib) != 4 && dibBitCount(dib) != 8)) return false;
-    return encode(file.stream(), dib, paletteOf(dib)) && file.commit();
+    return encode(file.stream(), dib, paletteOf(dib), level) && file.commit();
 }
 
 bool writePngFile(const std::string& path, const PackedDib& dib) {

@@ -64,20 +64,28 @@ void resolveTextureColumns(const PartnerRow& partners, int stereoBase, int adjus
     }
 }
 
+// The colour indices of a texture row, one byte each: the 4-bit ones
+// unpacked into spread, the 8-bit ones as they are.
+const std::uint8_t* textureIndices(const std::uint8_t* textureRow, int bitCount,
+                                   std::vector<std::uint8_t>& spread) {
+    if (bitCount == 8) return textureRow;
+    for (std::size_t x = 0; x < spread.size(); ++x)
+        spread[x] = static_cast<std::uint8_t>(nibbleAt(textureRow, static_cast<int>(x)));
+    return spread.data();
+}
+
 // With 4 bits and an odd width the last byte's low nibble stays 0.
-void layTextureRow(std::uint8_t* out, const std::uint8_t* textureRow, int bitCount,
+void layTextureRow(std::uint8_t* out, const std::uint8_t* indices, int bitCount,
                    const std::vector<int>& textureColumn) {
     const int w = static_cast<int>(textureColumn.size());
     const int* column = textureColumn.data();
     if (bitCount == 8) {
-        for (int x = 0; x < w; ++x) out[x] = textureRow[column[x]];
+        for (int x = 0; x < w; ++x) out[x] = indices[column[x]];
         return;
     }
-    for (int x = 0; x + 1 < w; x += 2) {
-        out[x / 2] = static_cast<std::uint8_t>((nibbleAt(textureRow, column[x]) << 4) |
-                                               nibbleAt(textureRow, column[x + 1]));
-    }
-    if (w & 1) out[w / 2] = static_cast<std::uint8_t>(nibbleAt(textureRow, column[w - 1]) << 4);
+    for (int x = 0; x + 1 < w; x += 2)
+        out[x / 2] = static_cast<std::uint8_t>(indices[column[x]] << 4 | indices[column[x + 1]]);
+    if (w & 1) out[w / 2] = static_cast<std::uint8_t>(indices[column[w - 1]] << 4);
 }
 
 DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std::int16_t ws,
@@ -101,6 +109,7 @@ DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std
                              .stereoBase = stereoBase};
     PartnerRow partners(width, ws);
     std::vector<int> tileColumn(width), textureColumn(width);
+    std::vector<std::uint8_t> spread(bitCount == 4 ? std::min(textureWidth, width) : 0);
     // Tiled pixel for pixel; of a texture wider than the picture only the
     // first columns are used.
     for (int x = 0; x < width; ++x) tileColumn[x] = x % textureWidth;
@@ -113,8 +122,9 @@ DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std
                                   textureColumn);
         },
         [&](int y) {
-            layTextureRow(dibBits(*out) + y * rowBytes,
-                          dibBits(texture) + textureRow * textureRowBytes, bitCount, textureColumn);
+            const std::uint8_t* row = dibBits(texture) + textureRow * textureRowBytes;
+            layTextureRow(dibBits(*out) + y * rowBytes, textureIndices(row, bitCount, spread),
+                          bitCount, textureColumn);
             textureRow = (textureRow + 1) % textureHeight;
         });
     reportFinished(setup.progress);

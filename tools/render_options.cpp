@@ -132,6 +132,8 @@ const std::vector<Option>& options() {
         {"format", 0, "bmp|png", kPictures & ~kAnimate,
          store<OutputFormat>(&RenderOptions::formatOption, parseFormat),
          "the format written to a name without .bmp or .png (default for -: bmp)"},
+        {"png-level", 0, "0-9", kPictures & ~kAnimate, storeIntIn(&RenderOptions::pngLevel, 0, 9),
+         "how hard a PNG file is compressed: 0 not at all, 9 the smallest file (default 3)"},
         {"settings", 0, "FILE", kStereograms | kList, storeText(&RenderOptions::settingsPath),
          "the settings file (default: vexolw.cfg in the working folder when it has one, else "
          "~/.config/vexolw/vexolw.cfg)"},

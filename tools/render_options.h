@@ -39,7 +39,8 @@ struct RenderOptions {
     bool invert = false;      // a grey depth picture's dark is near
     bool autoLevels = false;  // --levels auto: its own darkest .. brightest
     std::optional<long long> clock;
-    std::optional<int> frames;  // animate: 1..1000
+    std::optional<int> frames;    // animate: 1..1000
+    std::optional<int> pngLevel;  // 0..9
 };
 
 // The settings file of a command when --settings names none.

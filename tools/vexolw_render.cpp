@@ -138,7 +138,9 @@ void writeOutput(const RenderOptions& o, const PackedDib& dib) {
     ReplacementFile out;
     errno = 0;
     if (!(o.outPath == "-" ? out.openStandardOutput() : out.open(o.outPath))) failWriting(shown);
-    const bool ok = o.format == OutputFormat::Png ? writePng(out, dib) : writeBmp(out, dib);
+    const bool ok = o.format == OutputFormat::Png
+                        ? writePng(out, dib, o.pngLevel.value_or(kDefaultPngLevel))
+                        : writeBmp(out, dib);
     if (!ok) failWriting(shown);
 }
 

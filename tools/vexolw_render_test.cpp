@@ -16,6 +16,7 @@
 #include "engine/bmp_file.h"
 #include "engine/depth_row.h"
 #include "engine/pixel_rows.h"
+#include "images/image_file.h"
 #include "images/image_fixtures.h"
 #include "platform/testing_memory.h"
 #include "tests/support/temp_folder.h"
@@ -631,6 +632,8 @@ TEST_F(RenderTool, CommandLinesGiveTheirStatusAndOneLine) {
         {with(filter, {"--format", "png"}), 2,
          usageError("--format does not match the name o.bmp")},
         {with(filter, {"--format", "gif"}), 2, usageError("bad value for --format: gif")},
+        {with(filter, {"--png-level", "10"}), 2, usageError("bad value for --png-level: 10")},
+        {with(filter, {"--png-level=-1"}), 2, usageError("bad value for --png-level: -1")},
         {{"list"}, 2, usageError("list takes one of sizes, filters, palettes")},
         {{"list", "colours"}, 2, usageError("list takes one of sizes, filters, palettes")},
         {{"list", "sizes", "filters"}, 2, usageError("list takes one of sizes, filters, palettes")},
@@ -666,6 +669,51 @@ TEST_F(RenderTool, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(run.out, "vexolw-render " VEXOLT_VERSION "\n");
         EXPECT_EQ(run.err, "");
     }
+}
+
+// Every pixel of image has the red of the same pixel of dib.
+void expectSameReds(const Image& image, const PackedDib& dib) {
+    ASSERT_EQ(image.width, dibWidth(dib));
+    ASSERT_EQ(image.height, dibHeight(dib));
+    const std::uint8_t* table = dibColorTable(dib);
+    const int bits = dibBitCount(dib);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* row = dibBits(dib) + static_cast<std::size_t>(image.height - 1 - y) *
+                                                     dibRowBytes(image.width, bits);
+        for (int x = 0; x < image.width; ++x)
+            ASSERT_EQ(image.pixel(x, y)[0] >> 8, table[pixelAt(row, bits, x) * 4 + 2])
+                << x << "," << y;
+    }
+}
+
+// Every level writes the same picture; a higher level a smaller file. The
+// default is level 3.
+TEST_F(RenderTool, PngLevelChoosesOnlyTheCompression) {
+    ASSERT_EQ(runTool({"filter", "-d", "depth.bmp", "-o", "o.bmp", "--clock", "1"}, dir_).status,
+              0);
+    DibPtr bmp = readBmpFile((dir_ / "o.bmp").string());
+    ASSERT_TRUE(bmp);
+    const auto writtenAt = [&](std::vector<std::string> level) {
+        std::vector<std::string> args = {"filter", "-d",      "depth.bmp", "-o",
+                                         "o.png",  "--clock", "1"};
+        args.insert(args.end(), level.begin(), level.end());
+        EXPECT_EQ(runTool(args, dir_).status, 0);
+        std::string why;
+        const std::optional<Image> image = readImageFile((dir_ / "o.png").string(), &why);
+        EXPECT_TRUE(image) << why;
+        if (image) expectSameReds(*image, *bmp);
+        return slurp(dir_ / "o.png");
+    };
+    const std::string byDefault = writtenAt({});
+    const std::string stored = writtenAt({"--png-level", "0"});
+    const std::string fast = writtenAt({"--png-level=1"});
+    const std::string three = writtenAt({"--png-level", "3"});
+    const std::string smallest = writtenAt({"--png-level", "9"});
+    EXPECT_GT(stored.size(),
+              static_cast<std::size_t>(dibHeight(*bmp)) * dibWidth(*bmp) * dibBitCount(*bmp) / 8);
+    EXPECT_LT(fast.size(), stored.size() / 2);
+    EXPECT_LT(smallest.size(), fast.size());
+    EXPECT_EQ(byDefault, three);
 }
 
 // Short forms, --name=value, options in any order and an ending in capitals
