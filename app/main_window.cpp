@@ -1,5 +1,8 @@
 #include "app/main_window.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,9 +21,12 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "program/app_state.h"
+#include "program/failure_messages.h"
+#include "program/recent_pictures.h"
 #include "resources/command_ids.h"
 #include "settings/dialogs/dconf_dialog.h"
 #include "settings/program_folders.h"
+#include "settings/recent_files.h"
 
 namespace {
 
@@ -32,13 +38,15 @@ constexpr int kStripColumns = 32;
 constexpr char kHelpFile[] = "/help/vexolw.hlp";
 
 // A working folder with its own settings file holds everything, as it did
-// on the old system; otherwise the settings are the user's and the help and
-// textures are the installed ones.
-void buildPaths() {
+// on the old system, the list of recent pictures too; otherwise the
+// settings and the list are the user's and the help and textures are the
+// installed ones.
+ProgramFolders buildPaths() {
     const ProgramFolders folders = findProgramFolders(currentFolderSources());
     app.helpCommand = folders.dataFolder.empty() ? "" : "winhelp " + folders.dataFolder + kHelpFile;
     app.settingsPath = folders.settingsFolder + "/vexolw.cfg";
     app.textureFolder = textureFolder(folders);
+    return folders;
 }
 
 void setUpTextFont() {
@@ -85,7 +93,7 @@ void setEditorStartValues() {
 LRESULT onCreate(HWND window, const CREATESTRUCT* create) {
     app.instance = create->hInstance;
     app.mainWindow = window;
-    buildPaths();
+    const ProgramFolders folders = buildPaths();
     setUpTextFont();
     setUpFileDialog(window);
     app.showSize = 0;
@@ -95,6 +103,7 @@ LRESULT onCreate(HWND window, const CREATESTRUCT* create) {
     app.pictureWindow = CreateWindow(kPictureWindowClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0,
                                      0, 0, 0, window, nullptr, app.instance, nullptr);
     app.mainMenu = GetMenu(window);
+    loadRecentPictures(folders.settingsFolder + "/" + kRecentFilesName);
     DragAcceptFiles(window, TRUE);
     testDisplay(window);
     setEditorStartValues();
@@ -211,8 +220,27 @@ void showPaletteNumber(HWND window) {
     MessageBox(window, text, "ﾊﾟﾚｯﾄﾅﾝﾊﾞｰ", MB_OK | MB_ICONEXCLAMATION);
 }
 
+bool hasGone(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// A recent picture opens as if chosen with the open command. One that has
+// gone is said to be so as the open command says it, without the question
+// about the picture shown, which stays; and it leaves the list.
+void openRecentPicture(HWND window, const std::string& path) {
+    if (!hasGone(path)) return openPictureFile(window, path.c_str());
+    stopAnimation();
+    reportCannotOpen(app.pictureWindow, path);
+    forgetRecentPicture(path);
+}
+
 // Returns false for the ids the window leaves to DefWindowProc.
 bool runCommand(HWND window, WPARAM id) {
+    if (const std::string* recent = recentPicture(id)) {
+        openRecentPicture(window, std::string(*recent));
+        return true;
+    }
     switch (id) {
         case CmdNewPicture:
             stopAnimation();
@@ -274,6 +302,8 @@ bool runCommand(HWND window, WPARAM id) {
         case CmdEditSettingsFile:
             stopAnimation();
             runDconfDialog(window);
+            // Its palettes and filter settings are the preview's too.
+            remakePreview();
             return true;
         case CmdOtherPolygon:
             stopAnimation();

@@ -62,7 +62,7 @@ void BM_PreviewAfterAShape(benchmark::State& state) {
                 discardLastShape();
                 drawSquare(left);
                 left = (left + 37) % 400;
-                previewDepthChanged();
+                remakePreview();
                 UpdateWindow(app.preview.window);
             }
             if (!app.preview.stereogram) state.SkipWithError("the preview made no stereogram");

@@ -26,6 +26,7 @@
 #include "platform/user.h"
 #include "program/app_state.h"
 #include "program/failure_messages.h"
+#include "program/recent_pictures.h"
 #include "resources/command_ids.h"
 #include "settings/palettes.h"
 
@@ -46,6 +47,13 @@ std::string fileName() {
 
 void report(HWND window, const char* text, const std::string& caption) {
     MessageBox(window, text, caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The picture shown is now the file's, as opened or saved: no change to ask
+// about, and the file first among the recent pictures.
+void notePictureIsTheFile() {
+    notePictureSaved();
+    noteRecentPicture(fileName());
 }
 
 // --- Opening -------------------------------------------------------------------
@@ -82,7 +90,7 @@ void openBmpPicture(HWND window) {
     fitPictureWindow(window, dibWidth(dib), dibHeight(dib));
     drawDibOverLogicalSpace(app.basePicture, dib);
     app.depthDib.reset();
-    notePictureSaved();
+    notePictureIsTheFile();
 }
 
 // The metafile of a WMF file, the placeable header taken off; null after the
@@ -126,7 +134,7 @@ void openWmfPicture(HWND window) {
     resetPicture();
     const bool whole = PlayMetaFile(app.basePicture, metafile);
     DeleteMetaFile(metafile);
-    notePictureSaved();
+    notePictureIsTheFile();
     SendMessage(GetParent(window), WM_COMMAND, ViewDepthPicture, 0);
     if (!whole) report(window, kReadInPart, fileName());
 }
@@ -172,7 +180,7 @@ void saveDepthBitmap(HWND window) {
     });
     if (app.depthDib) {
         // A bitmap of the depth picture opens as that picture again.
-        if (saveBitmap(window, *app.depthDib)) notePictureSaved();
+        if (saveBitmap(window, *app.depthDib)) notePictureIsTheFile();
     } else {
         MessageBox(window, kNoMemory, kMemoryCaption, MB_OK | MB_ICONEXCLAMATION);
     }
@@ -271,7 +279,7 @@ void savePictureWmf(HWND window) {
         reportCannotOpen(window, fileName());
         return;
     }
-    notePictureSaved();
+    notePictureIsTheFile();
 }
 
 void savePicturePng(HWND window) {

@@ -84,7 +84,7 @@ void openPreviewWindow(HWND mainWindow) {
     ShowWindow(p.window, SW_SHOW);
 }
 
-void previewDepthChanged() {
+void remakePreview() {
     if (!app.preview.window) return;
     app.preview.stale = true;
     InvalidateRect(app.preview.window, nullptr, TRUE);

@@ -14,8 +14,9 @@ inline constexpr const char* kPreviewWindowClass = "zentak_Preview";
 // the open one to the front.
 void openPreviewWindow(HWND mainWindow);
 
-// The depth picture (or the picture window's size) has changed: the preview,
-// when open, makes its stereogram again the next time it is painted.
-void previewDepthChanged();
+// The depth picture, the picture window's size or the settings a stereogram
+// is made with have changed: the preview, when open, makes its stereogram
+// again the next time it is painted.
+void remakePreview();
 
 LRESULT previewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,7 @@
 // was closed.
 #include "picture/preview_window.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,62 @@ TEST_F(PreviewTest, UndoAndRedoAreFollowed) {
              pressKey('Y', MK_CONTROL);
          },
          [&] { EXPECT_EQ(pixelsOf(app.preview.window, nullptr, nullptr), drawn); }});
+}
+
+// Settings changed through a dialog are the preview's from then on: a
+// palette edited in the settings file editor, another palette chosen for
+// the filter stereogram. Either way red leaves the preview's colours.
+struct SettingsCase {
+    const char* why;
+    WPARAM command;
+    const char* dialog;
+    void (*act)(HWND dialog);
+};
+
+TEST_F(PreviewTest, FollowsSettingsChangedThroughTheDialogs) {
+    const SettingsCase cases[] = {
+        {"the editor's palette", CmdEditSettingsFile, "Dconf",
+         [](HWND dialog) {
+             choose(dialog, dconf::PaletteList, kRgb);
+             SetDlgItemText(dialog, dconf::FirstColorBox, "0");  // red of colour 1
+             press(dialog, dconf::OverwritePaletteButton);
+             press(dialog, dconf::CloseButton);
+         }},
+        {"the filter's palette", CmdFilterStereogram, "Dmake",
+         [](HWND dialog) {
+             choose(dialog, dmake::ScreenSizeList, kTiny);
+             choose(dialog, dmake::PaletteList, 1);  // grey
+             press(dialog, dmake::ExecuteButton);
+         }},
+    };
+    auto red = [](const std::vector<std::uint32_t>& pixels) {
+        return std::count(pixels.begin(), pixels.end(), 0xFF0000u);
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        writeFileBytes(settings, kDialogTestSettings);
+        std::vector<std::uint32_t> before;
+        run({[&] {
+                 useTestSettings();
+                 makeFilterStereogram();
+                 command(ViewDepthPicture);
+                 pressKey('V');
+             },
+             [&] {
+                 before = pixelsOf(app.preview.window, nullptr, nullptr);
+                 EXPECT_GT(red(before), 0);
+                 inDialog(c.command, c.dialog, c.act);
+             },
+             [&] {
+                 const std::vector<std::uint32_t> after =
+                     pixelsOf(app.preview.window, nullptr, nullptr);
+                 ASSERT_EQ(after.size(), before.size());
+                 EXPECT_EQ(red(after), 0);
+             }});
+        app = AppState();
+        platform_testing::resetWindowSystem();
+        platform_testing::setMessageBoxResponder([](const auto&) { return IDOK; });
+    }
 }
 
 TEST_F(PreviewTest, ClosedAndOpenedAgainItKeepsItsSizeAndPlace) {

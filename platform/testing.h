@@ -99,6 +99,9 @@ bool chooseMenuItem(HWND window, UINT id);
 // The popup titles of a window's menu bar as shown, from the left; with
 // atRight those shown at its right end.
 std::vector<std::string> shownMenuTitles(HWND window, bool atRight = false);
+// The item texts of a window's menu bar popup (counted from the left) as
+// shown, from the top; a separator is an empty text.
+std::vector<std::string> shownMenuItems(HWND window, int popup);
 // The title of the menu bar popup that is open now, as shownMenuTitles gives
 // it; empty when none is open.
 std::string openMenuTitle();

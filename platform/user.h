@@ -299,6 +299,7 @@ void DragFinish(HDROP drop);
 // Menus and accelerators.
 
 constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_ENABLED = 0x0000;
 constexpr UINT MF_UNCHECKED = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
@@ -314,6 +315,14 @@ DWORD CheckMenuItem(HMENU menu, UINT id, UINT flags);
 BOOL EnableMenuItem(HMENU menu, UINT id, UINT flags);
 // MF_CHECKED / MF_GRAYED bits of an item, or -1.
 UINT GetMenuState(HMENU menu, UINT id, UINT flags);
+// Puts a new item (MF_STRING with text, or MF_SEPARATOR, which may carry an
+// id too, so that it can be deleted) just above the item `before`, in its
+// popup; by command only. FALSE when there is no item `before`. The window
+// shows the change at once: no DrawMenuBar.
+BOOL InsertMenu(HMENU menu, UINT before, UINT flags, UINT id, const char* text);
+// Takes the item (or separator) with the id out of its popup; by command
+// only. FALSE when there is none.
+BOOL DeleteMenu(HMENU menu, UINT id, UINT flags);
 
 constexpr BYTE FVIRTKEY = 0x01;
 constexpr BYTE FNOINVERT = 0x02;

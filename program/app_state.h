@@ -147,6 +147,8 @@ struct AppState {
 
     // Files and paths.
     std::string settingsPath;
+    std::string recentFilesPath;           // the list of program/recent_pictures.h
+    std::vector<std::string> recentFiles;  // as the File menu shows them
     std::string helpCommand;
     std::string textureFolder = "texture";  // where the texture chooser starts
     // The file dialogs' buffer: room for any Linux path, not the old 260 bytes.

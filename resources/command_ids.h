@@ -15,6 +15,12 @@ enum Command : WORD {
     CmdSaveBmp = 12,
     CmdSaveWmf = 13,
     CmdExit = 14,
+    // The recent pictures, above 終了 while there are any: CmdRecentPicture
+    // and the next kRecentFileCount - 1 ids, between two separators that
+    // carry ids of their own so that they can be taken out again.
+    CmdRecentPicture = 15,
+    CmdRecentLineAbove = 150,
+    CmdRecentLineBelow = 151,
     // 原画編集
     CmdUndo = 20,
     CmdMoveShape = 21,
@@ -44,7 +50,8 @@ enum Command : WORD {
 enum ViewMode : std::int16_t { ViewStereogram = 23, ViewDepthPicture = 24 };
 
 // Every command of the main window once more, which the resources test holds
-// against the menu and the accelerator table.
+// against the menu and the accelerator table (the recent pictures come and
+// go with the list).
 inline constexpr WORD kMainWindowCommands[] = {CmdNewPicture,
                                                CmdOpenPicture,
                                                CmdSaveBmp,

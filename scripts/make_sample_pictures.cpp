@@ -133,11 +133,16 @@ int main(int argc, char** argv) {
     }
     const fs::path folder = fs::absolute(argv[1]);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The program's saves go on its recent-files list: not the user's.
+    std::string config = (fs::temp_directory_path() / "vexolt-samples-XXXXXX").string();
+    if (!mkdtemp(config.data())) return 1;
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     pt::setMessageBoxResponder([](const pt::MessageBoxCall&) { return IDOK; });
     pt::setDialogResponder(answerTextDialog);
     for (const char* name : kSamples) fs::remove(folder / name);
     pt::runProgram(WinMain, programResources(), drawSamples(folder));
     for (const pt::MessageBoxCall& box : pt::recordedMessageBoxes())
         std::fprintf(stderr, "message box: %s (%s)\n", box.text.c_str(), box.caption.c_str());
+    fs::remove_all(config);
     return everySampleWritten(folder) && pt::recordedMessageBoxes().empty() ? 0 : 1;
 }

@@ -39,14 +39,6 @@ std::string userSettingsFolder(const FolderSources& sources) {
     return sources.home + "/.config/vexolw";
 }
 
-// Each missing folder of the path, the configuration base among them, is
-// made for the user alone.
-bool makeFolders(const std::string& folder) {
-    if (folder.empty() || isFolder(folder)) return true;
-    if (!makeFolders(parentOf(folder))) return false;
-    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 void seedSettingsFile(const std::string& settingsFolder, const std::string& dataFolder) {
     const std::string target = settingsFolder + kSettingsName;
     if (isFile(target)) return;
@@ -59,6 +51,13 @@ void seedSettingsFile(const std::string& settingsFolder, const std::string& data
 }
 
 }  // namespace
+
+// The configuration base among them.
+bool makeFolders(const std::string& folder) {
+    if (folder.empty() || isFolder(folder)) return true;
+    if (!makeFolders(parentOf(folder))) return false;
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
 
 ProgramFolders findProgramFolders(const FolderSources& sources) {
     if (isFile(sources.workingFolder + kSettingsName))

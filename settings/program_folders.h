@@ -36,6 +36,10 @@ ProgramFolders findProgramFolders(const FolderSources& sources);
 // environment (or the password database for a missing HOME).
 FolderSources currentFolderSources();
 
+// Makes each missing folder of the path, for the user alone; false when one
+// cannot be made.
+bool makeFolders(const std::string& folder);
+
 // The folder the texture chooser starts in: the user's own texture/ beside
 // the settings file when there is one, else the data folder's.
 std::string textureFolder(const ProgramFolders& folders);

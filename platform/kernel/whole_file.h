@@ -28,6 +28,8 @@ inline constexpr FileLimit kMetafileLimit{"a metafile", 64ull << 20};
 // The installed settings file has a few kilobytes; a megabyte is thousands
 // of records more than anyone edits by hand.
 inline constexpr FileLimit kSettingsFileLimit{"a settings file", 1ull << 20};
+// Four paths of at most 4096 bytes each, with room to spare.
+inline constexpr FileLimit kRecentFilesLimit{"a recent-files list", 64ull << 10};
 
 enum class WholeFile {
     Read,

@@ -61,6 +61,9 @@ bool chooseMenuItem(HWND window, UINT id) {
 std::vector<std::string> shownMenuTitles(HWND window, bool atRight) {
     return native::testing::shownMenuTitles(window, atRight);
 }
+std::vector<std::string> shownMenuItems(HWND window, int popup) {
+    return native::testing::shownMenuItems(window, popup);
+}
 std::string shownText(HWND control) {
     return native::testing::shownText(control);
 }

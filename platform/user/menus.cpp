@@ -25,6 +25,18 @@ MenuItemTemplate* findItem(Menu& menu, UINT id) {
     return nullptr;
 }
 
+// Where the item with the id sits, separators with ids included.
+struct Place {
+    std::vector<MenuItemTemplate>* items = nullptr;
+    std::size_t index = 0;
+};
+Place placeOf(Menu& menu, UINT id) {
+    for (MenuPopupTemplate& popup : menu.layout.popups)
+        for (std::size_t i = 0; i < popup.items.size(); ++i)
+            if (popup.items[i].id == id) return {&popup.items, i};
+    return {};
+}
+
 std::vector<native::MenuPopupSetup> setupsOf(const MenuTemplate& layout) {
     std::vector<native::MenuPopupSetup> out;
     for (const MenuPopupTemplate& popup : layout.popups) {
@@ -39,6 +51,10 @@ std::vector<native::MenuPopupSetup> setupsOf(const MenuTemplate& layout) {
         out.push_back(std::move(setup));
     }
     return out;
+}
+
+void showLayout(const Menu& menu) {
+    if (menu.window) native::setMenu(menu.window, setupsOf(menu.layout));
 }
 
 void showItem(const Menu& menu, const MenuItemTemplate& item) {
@@ -126,6 +142,29 @@ UINT GetMenuState(HMENU menu, UINT id, UINT) {
     Menu* m = findMenu(menu);
     MenuItemTemplate* item = m ? findItem(*m, id) : nullptr;
     return item ? item->flags & (MF_CHECKED | MF_GRAYED | MF_DISABLED) : UINT(-1);
+}
+
+BOOL InsertMenu(HMENU menu, UINT before, UINT flags, UINT id, const char* text) {
+    Menu* m = findMenu(menu);
+    const Place place = m && before != 0 ? placeOf(*m, before) : Place{};
+    if (!place.items) return FALSE;
+    MenuItemTemplate item{flags & MF_SEPARATOR ? ""
+                          : text               ? text
+                                               : "",
+                          id, flags & (MF_SEPARATOR | MF_CHECKED | MF_GRAYED | MF_DISABLED)};
+    place.items->insert(place.items->begin() + static_cast<std::ptrdiff_t>(place.index),
+                        std::move(item));
+    showLayout(*m);
+    return TRUE;
+}
+
+BOOL DeleteMenu(HMENU menu, UINT id, UINT) {
+    Menu* m = findMenu(menu);
+    const Place place = m && id != 0 ? placeOf(*m, id) : Place{};
+    if (!place.items) return FALSE;
+    place.items->erase(place.items->begin() + static_cast<std::ptrdiff_t>(place.index));
+    showLayout(*m);
+    return TRUE;
 }
 
 HACCEL LoadAccelerators(HINSTANCE instance, const char* name) {

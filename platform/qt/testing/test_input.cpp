@@ -271,6 +271,16 @@ std::vector<std::string> shownMenuTitles(HWND window, bool atRight) {
     return titles;
 }
 
+std::vector<std::string> shownMenuItems(HWND window, int popup) {
+    auto* bar = qobject_cast<QMenuBar*>(menuBarOf(window));
+    std::vector<std::string> texts;
+    if (!bar || popup < 0 || popup >= bar->actions().size()) return texts;
+    if (QMenu* menu = bar->actions()[popup]->menu())
+        for (QAction* a : menu->actions())
+            texts.push_back(a->isSeparator() ? "" : a->text().toStdString());
+    return texts;
+}
+
 std::string openMenuTitle() {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     return menu ? menu->title().toStdString() : std::string();

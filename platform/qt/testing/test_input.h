@@ -43,6 +43,7 @@ void scrollWindow(HWND window, bool vertical, int code, int position);
 // Whether the window's own bar is shown, and its thumb position (-1 when not).
 bool shownWindowScrollBar(HWND window, bool vertical, int* position);
 std::vector<std::string> shownMenuTitles(HWND window, bool atRight);
+std::vector<std::string> shownMenuItems(HWND window, int popup);
 std::string shownText(HWND control);
 // The texts of the push buttons of the window system's own modal window
 // open now (a chooser or message box, none of ours), from the top left.

@@ -62,6 +62,31 @@ TEST_F(SampleTest, ABackspaceTitleGoesToTheRightEndOfTheMenuBar) {
     }});
 }
 
+// Items put in and taken out while the program runs (a list of recent
+// files) show at once, in the popup of the item they were put above.
+TEST_F(SampleTest, ItemsInsertedAndDeletedShowAtOnce) {
+    constexpr UINT kAdded = 150, kAddedLine = 151;
+    using Items = std::vector<std::string>;
+    run({[] {
+        HMENU menu = GetMenu(main());
+        EXPECT_TRUE(InsertMenu(menu, kSampleExit, MF_SEPARATOR, kAddedLine, nullptr));
+        EXPECT_TRUE(InsertMenu(menu, kAddedLine, MF_STRING, kAdded, "&1 a && b"));
+        EXPECT_FALSE(InsertMenu(menu, 999, MF_STRING, 152, "nowhere"));
+        EXPECT_EQ(pt::shownMenuItems(main(), 0),
+                  (Items{"ダイアログ(&D)...\tD", "", "&1 a && b", "", "終了(&X)\tCtrl+Q"}));
+        EXPECT_EQ(GetMenuState(menu, kAdded, MF_BYCOMMAND), 0u);
+        EXPECT_TRUE(pt::chooseMenuItem(main(), kAdded));
+        EXPECT_TRUE(DeleteMenu(menu, kAdded, MF_BYCOMMAND));
+        EXPECT_TRUE(DeleteMenu(menu, kAddedLine, MF_BYCOMMAND));
+        EXPECT_FALSE(DeleteMenu(menu, kAdded, MF_BYCOMMAND));
+        EXPECT_FALSE(DeleteMenu(menu, 0, MF_BYCOMMAND)) << "a separator without an id stays";
+        EXPECT_EQ(pt::shownMenuItems(main(), 0),
+                  (Items{"ダイアログ(&D)...\tD", "", "終了(&X)\tCtrl+Q"}));
+        EXPECT_EQ(GetMenuState(menu, kAdded, MF_BYCOMMAND), UINT(-1));
+        EXPECT_EQ(GetMenuState(menu, kSampleClock, MF_BYCOMMAND), 0u) << "the other popups stay";
+    }});
+}
+
 TEST_F(SampleTest, AcceleratorActsWithTheFocusInTheChildWindow) {
     run({
         [] { pt::focusControl(canvas()); },
