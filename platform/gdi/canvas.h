@@ -31,9 +31,10 @@ struct Canvas {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
-    // Per pixel: 0, or 1 + (link index << 8 | palette entry). Empty until a
-    // pixel is drawn through a PC_RESERVED entry.
-    std::vector<std::uint32_t> paletteRefs;
+    // Per pixel: 0, or 1 + (link index << 8 | palette entry), at most 0xFF00
+    // with 255 links: 16 bits keep the walk of a recolouring short. Empty
+    // until a pixel is drawn through a PC_RESERVED entry.
+    std::vector<std::uint16_t> paletteRefs;
     std::vector<PaletteLink> links;
     bool changed = false;
 

@@ -138,7 +138,7 @@ void copyPixels(Dc& dc, const DibView& dib, const RECT& dest, const std::vector<
                                 ? dib.paletteEntries[index]
                                 : -1;
                 if (entry >= 0) {
-                    canvas->paletteRefs[at] = 1 + (std::uint32_t(link) << 8 | std::uint32_t(entry));
+                    canvas->paletteRefs[at] = static_cast<std::uint16_t>(1 + (link << 8 | entry));
                 } else if (!canvas->paletteRefs.empty()) {
                     canvas->paletteRefs[at] = 0;
                 }

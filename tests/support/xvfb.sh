@@ -1,12 +1,12 @@
 # Shell functions for tests that run the program on a virtual X display.
 # Source it, then call start_xvfb; the display ends with the test's shell.
 
-# Starts Xvfb on a free display and exports DISPLAY and a private
-# XDG_RUNTIME_DIR for it.
+# Starts Xvfb on a free display, of size $1 (default 1024x768), and exports
+# DISPLAY and a private XDG_RUNTIME_DIR for it.
 start_xvfb() {
     local displayfile
     displayfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$displayfile" 2>/dev/null &
     xvfb_pid=$!
     trap 'stop_programs' EXIT
     for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done

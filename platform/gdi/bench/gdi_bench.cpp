@@ -1,13 +1,16 @@
-// Rendering speed: a large depth picture into a screen-sized bitmap, and
-// playback of a megabyte of a foreign program's metafile records.
+// Rendering speed: a large depth picture into a screen-sized bitmap,
+// playback of a megabyte of a foreign program's metafile records, and a step
+// of palette animation on a window of the screen's size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/gdi/surface.h"
 #include "platform/gdi/wmf_file.h"
 
 namespace {
@@ -100,6 +103,46 @@ void BM_PlayForeignMetafile1MB(benchmark::State& state) {
     DeleteMetaFile(metafile);
 }
 BENCHMARK(BM_PlayForeignMetafile1MB)->Unit(benchmark::kMillisecond);
+
+// A 256-colour stereogram of 1600 x 1200 drawn through a palette of 256
+// animated entries; a step rotates the entries by one and takes the pixels to
+// show, as the window system does at each tick.
+void BM_PaletteAnimationStep1600x1200(benchmark::State& state) {
+    constexpr int kWidth = 1600, kHeight = 1200, kEntries = 256;
+    std::vector<std::uint8_t> palette(sizeof(LOGPALETTE) + kEntries * sizeof(PALETTEENTRY));
+    auto* logical = reinterpret_cast<LOGPALETTE*>(palette.data());
+    logical->palVersion = 0x300;
+    logical->palNumEntries = kEntries;
+    std::vector<std::uint8_t> dib(40 + 4 * kEntries + std::size_t{kWidth} * kHeight);
+    auto* info = reinterpret_cast<BITMAPINFO*>(dib.data());
+    info->bmiHeader = {40, kWidth, kHeight, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+    for (int k = 0; k < kEntries; ++k) {
+        const BYTE r = BYTE(k), g = BYTE(255 - k), b = BYTE(k * 37);
+        logical->palPalEntry[k] = {r, g, b, PC_RESERVED};
+        info->bmiColors[k] = {b, g, r, 0};
+    }
+    unsigned seed = 12345;
+    for (std::size_t p = 40 + 4 * kEntries; p < dib.size(); ++p)
+        dib[p] = std::uint8_t((seed = seed * 1103515245 + 12345) >> 16);
+    HPALETTE handle = CreatePalette(logical);
+    auto surface = gdi::createWindowSurface(kWidth, kHeight);
+    HDC dc = gdi::createSurfaceDC(surface);
+    SelectPalette(dc, handle, FALSE);
+    RealizePalette(dc);
+    SetDIBitsToDevice(dc, 0, 0, kWidth, kHeight, 0, 0, 0, kHeight, dib.data() + 40 + 4 * kEntries,
+                      info, DIB_RGB_COLORS);
+    gdi::takeSurfaceChanged(*surface);
+    std::vector<PALETTEENTRY> entries(logical->palPalEntry, logical->palPalEntry + kEntries);
+    for (auto _ : state) {
+        std::rotate(entries.begin(), entries.begin() + 1, entries.end());
+        AnimatePalette(handle, 0, kEntries, entries.data());
+        benchmark::DoNotOptimize(gdi::takeSurfaceChanged(*surface));
+        benchmark::DoNotOptimize(gdi::surfacePixels(*surface));
+    }
+    gdi::releaseSurfaceDC(dc);
+    DeleteObject(handle);
+}
+BENCHMARK(BM_PaletteAnimationStep1600x1200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
