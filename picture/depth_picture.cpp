@@ -89,6 +89,12 @@ HMETAFILE metafileOfRecords(const std::uint8_t* header, const std::uint8_t* reco
     return SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
 }
 
+void playRecording(HDC& recording, HDC target) {
+    HMETAFILE played = closeRecording(recording);
+    PlayMetaFile(target, played);
+    recording = rerecord(played);
+}
+
 }  // namespace
 
 std::array<COLORREF, 16> depthColorsForDisplay(int colorBits) {
@@ -118,12 +124,12 @@ void setPictureMapping(HDC dc, int width, int height) {
 }
 
 void replayPicture(HDC target) {
-    HMETAFILE base = closeRecording(app.basePicture);
-    HMETAFILE last = closeRecording(app.lastShapePicture);
-    PlayMetaFile(target, base);
-    PlayMetaFile(target, last);
-    app.basePicture = rerecord(base);
-    app.lastShapePicture = rerecord(last);
+    playRecording(app.basePicture, target);
+    playRecording(app.lastShapePicture, target);
+}
+
+void replayCommittedPicture(HDC target) {
+    playRecording(app.basePicture, target);
 }
 
 void replayCommittingLastShape(HDC target) {

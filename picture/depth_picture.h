@@ -41,6 +41,10 @@ void setPictureMapping(HDC dc, int width, int height);
 // them survives.
 void replayPicture(HDC target);
 
+// Plays only the committed part, leaving lastShapePicture alone (a drag may
+// be recording into it).
+void replayCommittedPicture(HDC target);
+
 // As replayPicture, but afterwards basePicture holds the most recent shape
 // too and lastShapePicture starts empty: what is rendered for a stereogram
 // can no longer be undone.

@@ -7,6 +7,7 @@
 #include "picture/depth_picture.h"
 #include "picture/edit_operations.h"
 #include "picture/picture_history.h"
+#include "picture/preview_window.h"
 #include "picture/solid_shapes.h"
 #include "picture/text_tool.h"
 #include "platform/gdi.h"
@@ -43,6 +44,10 @@ struct Drag {
     HGDIOBJ screenPen = nullptr;
     HGDIOBJ screenBrush = nullptr;
 };
+
+// The drag that runs now, for the preview to draw its shape; null between
+// drags.
+const Drag* runningDrag = nullptr;
 
 bool isRepeatMode(EditMode mode) {
     return mode == EditRepeatRight || mode == EditRepeatUp || mode == EditRepeatLeft ||
@@ -155,6 +160,13 @@ void extendStroke(Drag& d) {
     d.anchor = d.current;
 }
 
+// The tools whose release ends the shape without asking for more: a polygon
+// waits for its next vertex, text for its words, and a long freehand stroke
+// has runs recorded already.
+bool endsOnRelease(Tool tool) {
+    return tool != ToolPolygon && tool != ToolText && tool != ToolFreehand;
+}
+
 void onMouseMove(Drag& d, LPARAM lParam) {
     if (isRepeatMode(app.editMode)) return;
     if (app.currentTool == ToolFreehand) {
@@ -168,6 +180,7 @@ void onMouseMove(Drag& d, LPARAM lParam) {
     if (!bandShown) return;
     drawBand(d);
     showDragSize(d);
+    if (endsOnRelease(app.currentTool)) remakePreviewDuringDrag();
 }
 
 void onButtonDown(Drag& d, LPARAM lParam) {
@@ -289,13 +302,17 @@ void startTool(Drag& d) {
     }
 }
 
+ShapeObjects makeShapeObjects() {
+    const COLORREF color = levelColor(app.edgeLevel);
+    return {CreatePen(PS_SOLID, penWidth(), color), CreateSolidBrush(color)};
+}
+
 void startDrag(Drag& d, std::int16_t x, std::int16_t y) {
     SetCapture(d.window);
     d.screen = GetDC(d.window);
     setPictureMapping(d.screen, app.pictureClientWidth, app.pictureClientHeight);
     d.anchor = d.current = d.first = toLogical(x, y);
-    const COLORREF color = levelColor(app.edgeLevel);
-    d.objects = {CreatePen(PS_SOLID, penWidth(), color), CreateSolidBrush(color)};
+    d.objects = makeShapeObjects();
     d.screenPen = SelectObject(d.screen, d.objects.pen);
     d.screenBrush = SelectObject(d.screen, GetStockObject(NULL_BRUSH));
     SelectObject(app.lastShapePicture, d.objects.pen);
@@ -376,9 +393,9 @@ void releaseDrag(const Drag& d) {
     ReleaseCapture();
 }
 
-void endDrag(Drag& d, LPARAM releasePosition) {
-    const bool newShape = app.currentTool != ToolMoveResize;
-    d.current = positionOf(releasePosition);
+// The release at d.current: the shape is drawn on d.screen and into
+// lastShapePicture, and the most recent shape describes it.
+void finishShape(Drag& d) {
     if (app.currentTool == ToolMoveResize ||
         (app.currentTool == ToolOtherPolygon && app.editMode == EditNone))
         applyDisplacement(d);
@@ -387,6 +404,12 @@ void endDrag(Drag& d, LPARAM releasePosition) {
     if (isRepeatMode(app.editMode)) takeRepeatedShape(d);
     renderDraggedShape(d);
     app.lastKind = app.currentTool;
+}
+
+void endDrag(Drag& d, LPARAM releasePosition) {
+    const bool newShape = app.currentTool != ToolMoveResize;
+    d.current = positionOf(releasePosition);
+    finishShape(d);
     releaseDrag(d);
     if (newShape) noteShapeDrawn();
     if (app.showSize == 1 && app.editMode == EditNone)
@@ -394,7 +417,68 @@ void endDrag(Drag& d, LPARAM releasePosition) {
     if (app.editMode == EditMove || app.editMode == EditResize) endMoveOrResize(d.window);
 }
 
+// What a release rewrites of the most recent shape, put back when a release
+// was only tried.
+class KeptMostRecentShape {
+  public:
+    KeptMostRecentShape()
+        : tool_(app.currentTool),
+          kind_(app.lastKind),
+          bounds_(app.lastBounds),
+          vertices_(app.lastVertices),
+          vertexCount_(app.lastVertexCount),
+          recording_(app.lastShapePicture),
+          font_(app.textFont) {}
+    ~KeptMostRecentShape() {
+        app.currentTool = tool_;
+        app.lastKind = kind_;
+        app.lastBounds = bounds_;
+        app.lastVertices = vertices_;
+        app.lastVertexCount = vertexCount_;
+        app.lastShapePicture = recording_;
+        app.textFont = font_;
+    }
+    KeptMostRecentShape(const KeptMostRecentShape&) = delete;
+    KeptMostRecentShape& operator=(const KeptMostRecentShape&) = delete;
+
+  private:
+    Tool tool_;
+    Tool kind_;
+    LogicalRect bounds_;
+    std::array<LogicalPoint, kMaxVertices> vertices_;
+    std::int16_t vertexCount_;
+    HDC recording_;
+    LOGFONT font_;  // a moved text takes its size from its new place
+};
+
 }  // namespace
+
+bool dragRunning() {
+    return runningDrag != nullptr;
+}
+
+// The release is played on a copy of the drag with pen and brush of its own
+// (a solid deletes those it replaces), a memory context for the screen and a
+// recording of its own for lastShapePicture.
+HMETAFILE shapeIfReleasedNow() {
+    if (!runningDrag || !endsOnRelease(app.currentTool)) return nullptr;
+    const KeptMostRecentShape kept;
+    Drag d = *runningDrag;
+    d.screen = CreateCompatibleDC(nullptr);
+    app.lastShapePicture = CreateMetaFile(nullptr);
+    d.objects = makeShapeObjects();
+    d.screenPen = SelectObject(d.screen, d.objects.pen);
+    d.screenBrush = SelectObject(d.screen, GetStockObject(NULL_BRUSH));
+    SelectObject(app.lastShapePicture, d.objects.pen);
+    finishShape(d);
+    SelectObject(d.screen, d.screenPen);
+    SelectObject(d.screen, d.screenBrush);
+    HMETAFILE shape = CloseMetaFile(app.lastShapePicture);
+    DeleteDC(d.screen);
+    DeleteObject(d.objects.pen);
+    DeleteObject(d.objects.brush);
+    return shape;
+}
 
 void runDragLoop(HWND pictureWindow, std::int16_t x, std::int16_t y) {
     if (app.viewMode == ViewStereogram) return;
@@ -405,15 +489,20 @@ void runDragLoop(HWND pictureWindow, std::int16_t x, std::int16_t y) {
     Drag d;
     d.window = pictureWindow;
     startDrag(d, x, y);
+    runningDrag = &d;
     // Only the picture window's mouse messages are taken; the window can
     // still be closed under the loop, which then gives up without drawing.
     MSG message;
-    while (IsWindow(pictureWindow)) {
-        if (!PeekMessage(&message, pictureWindow, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE))
-            continue;
-        if (onMouseMessage(d, message)) return endDrag(d, message.lParam);
+    bool ended = false;
+    while (!ended && IsWindow(pictureWindow)) {
+        if (PeekMessage(&message, pictureWindow, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE))
+            ended = onMouseMessage(d, message);
     }
-    releaseDrag(d);
+    if (ended)
+        endDrag(d, message.lParam);
+    else
+        releaseDrag(d);
+    runningDrag = nullptr;
 }
 
 DisplacedShape displaceShape(LogicalPoint p0, LogicalPoint p1, EditMode mode) {

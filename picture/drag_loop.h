@@ -16,6 +16,15 @@
 // everything else stays queued. Does nothing in the stereogram view.
 void runDragLoop(HWND pictureWindow, std::int16_t x, std::int16_t y);
 
+// Whether runDragLoop is running now.
+bool dragRunning();
+// While a drag runs: the recording a release at the latest pointer position
+// would add to lastShapePicture, made by the code the release runs; nothing
+// of the drag or of the most recent shape changes. Null between drags and
+// while the release would not end the shape (a polygon's next vertex, text,
+// a freehand stroke).
+HMETAFILE shapeIfReleasedNow();
+
 // The most recent shape displaced by a pointer gone from p0 to p1.
 struct DisplacedShape {
     LogicalRect bounds;

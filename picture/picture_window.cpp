@@ -92,11 +92,6 @@ LRESULT pictureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             if (changesPreview(wParam)) remakePreview();
             return 0;
         case WM_TIMER: animationTimerTick(window); return 0;
-        // The preview follows a drag once it has ended. While it runs, the
-        // shape is only the band on the screen, in neither recording, and
-        // the loop holds the one thread: a preview made on each move would
-        // need a second drawing of every tool's shape, and at 1600 x 1200
-        // (56 ms a stereogram) would hold the band to some 18 moves a second.
         case WM_LBUTTONDOWN:
             runDragLoop(window, static_cast<std::int16_t>(GET_X_LPARAM(lParam)),
                         static_cast<std::int16_t>(GET_Y_LPARAM(lParam)));

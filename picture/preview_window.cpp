@@ -1,8 +1,11 @@
 #include "picture/preview_window.h"
 
+#include <chrono>
+
 #include "engine/depth_rendering.h"
 #include "picture/create_commands.h"
 #include "picture/depth_picture.h"
+#include "picture/drag_loop.h"
 #include "picture/picture_view.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -12,17 +15,41 @@ namespace {
 
 constexpr char kTitle[] = "立体プレビュー";
 
+// Above this picture window size a drag is followed only while a stereogram
+// takes less than kFluidMaking to make: the band moves only between two.
+constexpr int kAlwaysFollowedWidth = 640;
+constexpr int kAlwaysFollowedHeight = 480;
+constexpr std::chrono::milliseconds kFluidMaking{30};
+
 // The picture is played without committing its most recent shape, so that
-// Del still takes that shape off.
+// Del still takes that shape off. During a drag that shape's recording is in
+// use: the committed part is played, then the shape as a release now would
+// record it.
+void playPicture(HDC dc) {
+    if (!dragRunning()) return replayPicture(dc);
+    replayCommittedPicture(dc);
+    HMETAFILE dragged = shapeIfReleasedNow();
+    if (!dragged) return;
+    PlayMetaFile(dc, dragged);
+    DeleteMetaFile(dragged);
+}
+
 DibPtr renderCurrentDepth() {
     return renderDepthBitmap(app.pictureClientWidth, app.pictureClientHeight, [](HDC dc) {
-        replayPicture(dc);
+        playPicture(dc);
         return true;
     });
 }
 
+bool followsDrags() {
+    const bool small = app.pictureClientWidth <= kAlwaysFollowedWidth &&
+                       app.pictureClientHeight <= kAlwaysFollowedHeight;
+    return small || app.preview.makingTime < kFluidMaking;
+}
+
 // Every update starts from the same copy of the clock.
 void makePreviewStereogram() {
+    const auto started = std::chrono::steady_clock::now();
     PreviewState& p = app.preview;
     p.stale = false;
     p.stereogram.reset();
@@ -37,6 +64,8 @@ void makePreviewStereogram() {
     request.random = &random;
     request.colorCount = &p.colorCount;
     p.stereogram = generateStereogram(request, *depth);
+    p.makingTime = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
 }
 
 void onPaint(HWND window) {
@@ -88,6 +117,12 @@ void remakePreview() {
     if (!app.preview.window) return;
     app.preview.stale = true;
     InvalidateRect(app.preview.window, nullptr, TRUE);
+}
+
+void remakePreviewDuringDrag() {
+    if (!app.preview.window || !followsDrags()) return;
+    remakePreview();
+    UpdateWindow(app.preview.window);
 }
 
 LRESULT previewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

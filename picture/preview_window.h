@@ -19,4 +19,10 @@ void openPreviewWindow(HWND mainWindow);
 // again the next time it is painted.
 void remakePreview();
 
+// The pointer of a drag has moved: the preview, when open, shows the picture
+// as a release there would leave it, painted before the drag goes on (the
+// drag loop takes no other messages). Skipped above 640 x 480 while the last
+// stereogram took 30 ms or more to make.
+void remakePreviewDuringDrag();
+
 LRESULT previewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

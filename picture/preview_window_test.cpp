@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "picture/depth_picture.h"
+#include "picture/drag_loop.h"
 #include "picture/picture_test_support.h"
 #include "resources/dialog_ids.h"
 #include "settings/dialogs/stereogram_dialog_fixture.h"
@@ -51,6 +52,22 @@ class PreviewTest : public StereogramDialogTest {
         platform_testing::mouseMove(app.pictureWindow, right, bottom, MK_LBUTTON);
         platform_testing::mouseUp(app.pictureWindow, right, bottom);
         settle();
+    }
+
+    // Larger picture windows follow a drag only while stereograms are made
+    // fast, which a test cannot count on (the tool strip's height follows the main window's, hence
+    // the rounds).
+    static void fitPictureWindowIn640x480() {
+        for (int round = 0; round < 8; ++round) {
+            const int over = std::max(app.pictureClientWidth - 640, app.pictureClientHeight - 480);
+            if (over <= 0) return;
+            RECT main{};
+            GetWindowRect(app.mainWindow, &main);
+            MoveWindow(app.mainWindow, main.left, main.top, main.right - main.left - over,
+                       main.bottom - main.top - over, TRUE);
+            settle();
+        }
+        FAIL() << "the picture window stays larger than 640 x 480";
     }
 
     static std::vector<LONG> placeOf(HWND window) {
@@ -126,6 +143,60 @@ TEST_F(PreviewTest, FollowsAShapeDrawnWithTheMouseWithoutANewPattern) {
              EXPECT_EQ(bytesOf(*app.stereogramDib), stereogram);
              EXPECT_EQ(readFileBytes(settings), settingsBefore);
          }});
+}
+
+// While the button is still down the preview already shows what the release
+// leaves there, and the release changes it no more; the shape is recorded
+// once, so one Del takes it off. A new ellipse, and the last one moved.
+struct DuringDragCase {
+    const char* why;
+    void (*begin)();
+};
+
+TEST_F(PreviewTest, ShowsTheDraggedShapeBeforeTheRelease) {
+    const DuringDragCase cases[] = {
+        {"a new ellipse", [] {}},
+        {"the ellipse moved",
+         [] {
+             dragEllipse(100, 50, 200, 150);
+             pressKey('M');
+         }},
+    };
+    for (const DuringDragCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::uint32_t> empty, before, during;
+        auto shown = [] { return pixelsOf(app.preview.window, nullptr, nullptr); };
+        run({[&] {
+                 useTestSettings();
+                 fitPictureWindowIn640x480();
+                 pressKey('V');
+             },
+             [&] {
+                 empty = shown();
+                 c.begin();
+                 before = shown();
+             },
+             [&] {
+                 platform_testing::mouseMove(app.pictureWindow, 200, 100);
+                 platform_testing::mouseDown(app.pictureWindow, 200, 100);
+             },
+             [&] { platform_testing::mouseMove(app.pictureWindow, 400, 300, MK_LBUTTON); },
+             [&] {
+                 ASSERT_TRUE(dragRunning());
+                 during = shown();
+                 EXPECT_NE(during, before);
+                 platform_testing::mouseUp(app.pictureWindow, 400, 300);
+             },
+             [&] {
+                 EXPECT_FALSE(dragRunning());
+                 EXPECT_EQ(shown(), during);
+                 pressKey(VK_DELETE);
+             },
+             [&] { EXPECT_EQ(shown(), empty); }});
+        // Each case in a program of its own, the drawing given up at its end.
+        TearDown();
+        SetUp();
+    }
 }
 
 // Del takes the shape off again, and the preview shows the picture without

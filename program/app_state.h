@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -106,6 +107,7 @@ struct PreviewState {
     HPALETTE palette = nullptr;
     std::int16_t colorCount = 0;
     bool stale = false;  // the depth picture changed since the stereogram was made
+    std::chrono::milliseconds makingTime{0};  // what the last stereogram took to make
 };
 
 struct AppState {
