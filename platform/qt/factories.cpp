@@ -26,11 +26,6 @@ QString labelText(const std::string& text) {
 
 namespace {
 
-QWidget* ownerWidget(HWND owner) {
-    Entry* e = find(owner);
-    return e ? e->frame->window() : nullptr;
-}
-
 QWidget* parentClient(HWND parent) {
     Entry* e = find(parent);
     return e ? e->client : nullptr;
@@ -203,7 +198,7 @@ QScrollBar* makeWindowScrollBar(HWND window, bool vertical, QWidget* parent) {
 
 void createTopLevel(const WidgetSetup& setup, Entry& entry) {
     auto* frame = new FrameWidget(setup.window);
-    QWidget* owner = ownerWidget(setup.parent);
+    QWidget* owner = topLevelWidget(setup.parent);
     if (owner) frame->setParent(owner, Qt::Window);
     auto* client = new ClientWidget(setup.window, false, frame);
     client->setFocusPolicy(Qt::StrongFocus);
@@ -215,7 +210,7 @@ void createTopLevel(const WidgetSetup& setup, Entry& entry) {
 
 void createPopup(const WidgetSetup& setup, Entry& entry) {
     auto* client = new ClientWidget(setup.window, setup.border, nullptr);
-    QWidget* owner = ownerWidget(setup.parent);
+    QWidget* owner = topLevelWidget(setup.parent);
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
     if (owner)
         client->setParent(owner, flags);
@@ -226,7 +221,7 @@ void createPopup(const WidgetSetup& setup, Entry& entry) {
 }
 
 void createDialog(const WidgetSetup& setup, Entry& entry) {
-    auto* dialog = new DialogWidget(setup.window, ownerWidget(setup.parent));
+    auto* dialog = new DialogWidget(setup.window, topLevelWidget(setup.parent));
     dialog->setWindowTitle(qs(setup.text));
     if (setup.fontPixelHeight > 0) {
         QFont font = dialog->font();
