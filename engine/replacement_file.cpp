@@ -316,21 +316,23 @@ bool ReplacementFile::commit() {
     return true;
 }
 
-// Synced before it is named, so that a crash cannot put an empty file
-// where the old one was.
+// A replacement is synced before it is named, so that a crash cannot put
+// an empty file where the old one was. A new file has no old content to
+// keep: it is named as soon as it is written and reaches the disk with the
+// rest of the system's writes, which is what makes writing many new files
+// cheap.
 bool ReplacementFile::placeContent(int fd) {
     if (kind_ == Kind::Direct) return true;
     if (kind_ == Kind::InPlace) return rewriteInPlace(fd);
-    if (kind_ == Kind::Replace) keepOwnerAndMode(fd, old_);
-    if (::fsync(fd) != 0) return false;
+    const bool replacing = kind_ == Kind::Replace;
+    if (replacing) {
+        keepOwnerAndMode(fd, old_);
+        if (::fsync(fd) != 0) return false;
+    }
     if (namedTemporary_.empty()) {
         // A link cannot take a name that exists: only a new file gets its
         // name at once; a replacement is named first and renamed over.
-        if (kind_ == Kind::New) {
-            if (!linkDescriptor(fd, path_)) return false;
-            syncFolder(folder_);
-            return true;
-        }
+        if (!replacing) return linkDescriptor(fd, path_);
         if (!takeTemporaryName([fd](const std::string& name) { return linkDescriptor(fd, name); }))
             return false;
     }
@@ -338,7 +340,7 @@ bool ReplacementFile::placeContent(int fd) {
     if (!nameTemporary()) return false;
     releaseName(namedTemporary_.c_str());
     namedTemporary_.clear();
-    syncFolder(folder_);
+    if (replacing) syncFolder(folder_);
     return true;
 }
 
