@@ -53,6 +53,27 @@ void putStandardTable(PackedDib& depth) {
              static_cast<std::uint32_t>(dibRowBytes(dibWidth(depth), 4) * dibHeight(depth)));
 }
 
+// The levels of both columns a byte of a 4-bit row holds, for each byte.
+void levelsOfIndexPairs(const std::uint8_t (&level)[256], std::uint8_t (&pair)[256]) {
+    for (int b = 0; b < 256; ++b)
+        pair[b] = static_cast<std::uint8_t>(level[b >> 4] << 4 | level[b & 0x0F]);
+}
+
+// A 4-bit row's levels a byte at a time; the low half of a last odd
+// column's byte stays as it was.
+void levelsOfFourBitRow(const std::uint8_t* source, int width, const std::uint8_t (&pair)[256],
+                        std::uint8_t* out) {
+    for (int i = 0; i < width / 2; ++i) out[i] = pair[source[i]];
+    if (width & 1) setPixel(out, 4, width - 1, pair[source[width / 2]] >> 4);
+}
+
+void levelsOfEightBitRow(const std::uint8_t* source, int width, const std::uint8_t (&level)[256],
+                         std::uint8_t* out) {
+    for (int x = 0; x + 1 < width; x += 2)
+        out[x / 2] = static_cast<std::uint8_t>(level[source[x]] << 4 | level[source[x + 1]]);
+    if (width & 1) setPixel(out, 4, width - 1, level[source[width - 1]]);
+}
+
 }  // namespace
 
 DibPtr renderDepthBitmap(std::int16_t width, std::int16_t height,
@@ -95,13 +116,18 @@ DibPtr depthBitmapAtOwnSize(const PackedDib& dib) {
     DibPtr depth = allocDib4(width, height);
     if (!depth) return nullptr;
     putStandardTable(*depth);
-    std::uint8_t level[256];
+    std::uint8_t level[256], pair[256];
     levelsOfIndexes(dib, level);
+    levelsOfIndexPairs(level, pair);
     const std::size_t rowBytes = dibRowBytes(width, 4), sourceRowBytes = dibRowBytes(width, bits);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* source = dibBits(dib) + y * sourceRowBytes;
         std::uint8_t* row = dibBits(*depth) + y * rowBytes;
-        for (int x = 0; x < width; ++x) setPixel(row, 4, x, level[pixelAt(source, bits, x)]);
+        if (bits == 4) {
+            levelsOfFourBitRow(source, width, pair, row);
+        } else {
+            levelsOfEightBitRow(source, width, level, row);
+        }
     }
     return depth;
 }
