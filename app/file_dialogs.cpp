@@ -66,6 +66,7 @@ void setUpFileDialog(HWND window) {
 bool chooseFileToOpen(HWND) {
     app.fileDialog.lpstrTitle = "ＷＭＦ／ＢＭＰ形式のファイルを開く";
     app.fileDialog.lpstrFilter = kOpenFilter;
+    app.fileDialog.nFilterIndex = 0;  // the chooser reports the filter last chosen here
     return GetOpenFileName(&app.fileDialog) != FALSE;
 }
 

@@ -102,7 +102,7 @@ class PictureFilesTest : public ProgramTest {
 
     // The next file chooser is answered with `typed` (nothing: Cancel); the
     // call is kept for a look at its fields.
-    void answerChooser(std::optional<std::string> typed) {
+    void answerChooser(std::optional<pt::FileChooserAnswer> typed) {
         pt::setFileChooserResponder([this, typed](const pt::FileChooserCall& call) {
             chooserCalls.push_back(call);
             return typed;
@@ -473,6 +473,11 @@ TEST_F(PictureFilesTest, StereogramIsSavedInTheFormatItsNameEndsIn) {
         EXPECT_EQ(readFile(dir / "S.PNG"), readFile(dir / "expected.png"));
         fileCommand(CmdSaveBmp, dir / "still.gif");  // not animated: GIF is not offered
         EXPECT_NE(readBmpFile((dir / "still.gif").string()), nullptr);
+        answerChooser(pt::FileChooserAnswer((dir / "bare").string(), 1));  // the PNG filter
+        SendMessage(app.mainWindow, WM_COMMAND, CmdSaveBmp, 0);
+        pt::settle();
+        EXPECT_EQ(readFile(dir / "bare.png"), readFile(dir / "expected.png"));
+        EXPECT_FALSE(fs::exists(dir / "bare.bmp"));
 
         MoveWindow(app.mainWindow, 0, 0, 500, 420, TRUE);
         pt::settle();

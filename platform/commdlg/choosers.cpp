@@ -36,10 +36,28 @@ bool copyFitting(const std::string& text, char* buffer, DWORD size) {
     return true;
 }
 
-std::optional<std::string> askForFile(HWND owner, const native::FileChoice& choice) {
-    if (fileResponder)
-        return fileResponder({choice.save, choice.title, choice.filters, choice.filterIndex,
-                              choice.directory, choice.fileName});
+// What a name typed without an extension into a save chooser gets: that
+// of the filter chosen when it names one plain extension ("*.png"), else
+// the default one.
+std::string extensionFor(const std::vector<std::pair<std::string, std::string>>& filters,
+                         int chosen, const char* defaultExtension) {
+    if (chosen >= 0 && std::size_t(chosen) < filters.size()) {
+        const std::string& patterns = filters[std::size_t(chosen)].second;
+        if (patterns.size() > 2 && patterns.compare(0, 2, "*.") == 0 &&
+            patterns.find_first_of("*?;", 2) == std::string::npos)
+            return patterns.substr(2);
+    }
+    return defaultExtension ? defaultExtension : "";
+}
+
+std::optional<native::ChosenFile> askForFile(HWND owner, const native::FileChoice& choice) {
+    if (fileResponder) {
+        const auto answer = fileResponder({choice.save, choice.title, choice.filters,
+                                           choice.filterIndex, choice.directory, choice.fileName});
+        if (!answer) return std::nullopt;
+        return native::ChosenFile{
+            answer->path, answer->filterIndex < 0 ? choice.filterIndex : answer->filterIndex};
+    }
     if (!user::ensureWindowSystem()) return std::nullopt;
     return native::chooseFile(user::topLevelOf(owner), choice, &user::runModalTurn);
 }
@@ -53,12 +71,14 @@ BOOL chooseFileName(OPENFILENAME* r, bool save) {
     choice.filterIndex = r->nFilterIndex > 0 ? int(r->nFilterIndex) - 1 : 0;
     choice.directory = r->lpstrInitialDir ? r->lpstrInitialDir : "";
     choice.fileName = std::string(r->lpstrFile, strnlen(r->lpstrFile, r->nMaxFile));
-    std::optional<std::string> answer = askForFile(r->hwndOwner, choice);
-    if (!answer || answer->empty()) return FALSE;
+    std::optional<native::ChosenFile> answer = askForFile(r->hwndOwner, choice);
+    if (!answer || answer->path.empty()) return FALSE;
 
-    std::filesystem::path path(*answer);
-    if (!path.has_extension() && r->lpstrDefExt && *r->lpstrDefExt)
-        path += std::string(".") + r->lpstrDefExt;
+    std::filesystem::path path(answer->path);
+    const std::string extension =
+        save ? extensionFor(choice.filters, answer->filterIndex, r->lpstrDefExt)
+             : std::string(r->lpstrDefExt ? r->lpstrDefExt : "");
+    if (!path.has_extension() && !extension.empty()) path += "." + extension;
     path = std::filesystem::absolute(path);
     std::string full = path.string();
     std::string name = path.filename().string();
@@ -67,6 +87,7 @@ BOOL chooseFileName(OPENFILENAME* r, bool save) {
     r->nFileOffset = WORD(full.size() - name.size());
     std::size_t dot = name.rfind('.');
     r->nFileExtension = WORD(dot == std::string::npos ? full.size() : r->nFileOffset + dot + 1);
+    r->nFilterIndex = DWORD(answer->filterIndex + 1);
     if (!(r->Flags & OFN_NOCHANGEDIR)) {
         std::error_code ignored;  // a directory that cannot be entered leaves the old one
         std::filesystem::current_path(path.parent_path(), ignored);

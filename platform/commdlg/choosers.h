@@ -20,8 +20,18 @@ struct FileChooserCall {
     std::string directory;
     std::string fileName;
 };
-// The path "typed" by the user, or nothing for Cancel.
-using FileChooserResponder = std::function<std::optional<std::string>(const FileChooserCall&)>;
+// The path "typed" by the user and the filter chosen (-1: the one the
+// chooser started on).
+struct FileChooserAnswer {
+    FileChooserAnswer(std::string path, int filterIndex = -1)
+        : path(std::move(path)), filterIndex(filterIndex) {}
+    FileChooserAnswer(const char* path) : FileChooserAnswer(std::string(path)) {}
+    std::string path;
+    int filterIndex;  // 0-based
+};
+// The answer, or nothing for Cancel.
+using FileChooserResponder =
+    std::function<std::optional<FileChooserAnswer>(const FileChooserCall&)>;
 void setFileChooserResponder(FileChooserResponder responder);
 
 struct FontChoiceAnswer {

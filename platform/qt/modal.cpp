@@ -260,7 +260,7 @@ int messageBox(HWND owner, const std::string& text, const std::string& caption,
     return buttons.back().answer;
 }
 
-std::optional<std::string> chooseFile(HWND owner, const FileChoice& choice, const Pump& pump) {
+std::optional<ChosenFile> chooseFile(HWND owner, const FileChoice& choice, const Pump& pump) {
     QFileDialog dialog(topLevelWidget(owner), qs(choice.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -277,7 +277,8 @@ std::optional<std::string> chooseFile(HWND owner, const FileChoice& choice, cons
     if (!choice.directory.empty()) dialog.setDirectory(qs(choice.directory));
     if (!choice.fileName.empty()) dialog.selectFile(qs(choice.fileName));
     if (!runModal(dialog, pump) || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
+    return ChosenFile{dialog.selectedFiles().first().toStdString(),
+                      std::max<int>(0, filters.indexOf(dialog.selectedNameFilter()))};
 }
 
 std::optional<FontChoice> chooseFont(HWND owner, const FontChoice& initial, const Pump& pump) {

@@ -205,7 +205,11 @@ struct FileChoice {
     std::string directory;
     std::string fileName;
 };
-std::optional<std::string> chooseFile(HWND owner, const FileChoice& choice, const Pump& pump);
+struct ChosenFile {
+    std::string path;
+    int filterIndex = 0;  // 0-based
+};
+std::optional<ChosenFile> chooseFile(HWND owner, const FileChoice& choice, const Pump& pump);
 
 struct FontChoice {
     std::string face;

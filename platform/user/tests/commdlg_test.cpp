@@ -36,7 +36,7 @@ class CommdlgTest : public ::testing::Test {
         fs::current_path(start);
         pt::resetWindowSystem();
     }
-    void answer(std::optional<std::string> path) {
+    void answer(std::optional<pt::FileChooserAnswer> path) {
         pt::setFileChooserResponder([this, path](const pt::FileChooserCall& call) {
             seen = call;
             return path;
@@ -80,6 +80,34 @@ TEST_F(CommdlgTest, DefaultExtensionOnlyWhenNoneWasTyped) {
         EXPECT_STREQ(file, c.expected);
         EXPECT_STREQ(title, fs::path(c.expected).filename().c_str());
         EXPECT_STREQ(file + record.nFileOffset, title);
+    }
+}
+
+// A save chooser gives a bare name the extension of the filter chosen when
+// that filter names one; the open chooser keeps the default. Both report
+// the filter chosen.
+TEST_F(CommdlgTest, ASavedBareNameTakesTheChosenFiltersExtension) {
+    record.lpstrFilter =
+        "Bitmap Files (*.BMP)\0*.bmp\0PNG (*.png)\0*.png\0"
+        "Pictures\0*.png;*.jpg\0All Files (*.*)\0*.*\0\0";
+    struct Case {
+        bool save;
+        int chosen;
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, 1, "/tmp/p", "/tmp/p.png"},     {true, 0, "/tmp/p", "/tmp/p.bmp"},
+        {true, 2, "/tmp/p", "/tmp/p.bmp"},     {true, 3, "/tmp/p", "/tmp/p.bmp"},
+        {true, 1, "/tmp/p.bmp", "/tmp/p.bmp"}, {true, -1, "/tmp/p", "/tmp/p.png"},
+        {false, 1, "/tmp/p", "/tmp/p.bmp"},
+    };
+    for (const Case& c : cases) {
+        record.nFilterIndex = 2;
+        answer(pt::FileChooserAnswer(c.typed, c.chosen));
+        ASSERT_TRUE(c.save ? GetSaveFileName(&record) : GetOpenFileName(&record)) << c.typed;
+        EXPECT_STREQ(file, c.expected) << c.save << " " << c.chosen;
+        EXPECT_EQ(record.nFilterIndex, DWORD(c.chosen < 0 ? 2 : c.chosen + 1));
     }
 }
 
