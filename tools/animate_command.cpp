@@ -1,7 +1,5 @@
 #include "tools/animate_command.h"
 
-#include <strings.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -15,16 +13,10 @@ namespace {
 // not animate by itself.
 constexpr int kStartSpeed = 100;
 
-bool namesGif(const std::string& path) {
-    return path == "-" ||
-           (path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".gif") == 0);
-}
-
 }  // namespace
 
 std::string writeAnimation(const RenderOptions& o, const PackedDib& stereogram,
                            int animationSpeed) {
-    if (!namesGif(o.outPath)) return "animate writes a GIF file: --out must end in .gif";
     const std::vector<PALETTEENTRY> table = logicalPaletteEntries(stereogram, 0);
     PaletteAnimation animation;
     animation.speed = animationSpeed != 0 ? animationSpeed : kStartSpeed;

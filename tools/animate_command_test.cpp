@@ -16,6 +16,7 @@
 #include "engine/pixel_rows.h"
 #include "tests/support/decoded_gif.h"
 #include "tests/support/temp_folder.h"
+#include "tools/tool_runs.h"
 
 namespace fs = std::filesystem;
 
@@ -32,30 +33,6 @@ const char* const kSettings =
     "3,flowing,0,99,1,2,4,2,1,10,1,20,50,2,\r\n"
     "4,grey,2,14,0,0,0,255,255,255,\r\n"
     "4,rainbow,4,20,255,0,0,0,255,0,0,0,255,255,0,255,\r\n";
-
-struct ToolRun {
-    int status;
-    std::string out;  // standard output, or standard error with errorsOnly
-};
-
-ToolRun runTool(const std::vector<std::string>& args, const fs::path& dir, bool errorsOnly) {
-    std::string command = "cd '" + dir.string() + "' && '" VEXOLW_RENDER "'";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += errorsOnly ? " 2>&1 >/dev/null" : " 2>/dev/null";
-    ToolRun run{0, {}};
-    std::FILE* p = ::popen(command.c_str(), "r");
-    char buf[4096];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, got);
-    const int status = ::pclose(p);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The stereogram's indices, top row first.
 std::vector<std::uint8_t> indicesOf(const PackedDib& dib) {
@@ -101,11 +78,11 @@ class AnimateCommand : public ::testing::Test {
     // framesOption is given to animate alone.
     void expectAnimation(const std::vector<std::string>& more, int frames, int s, int delay,
                          const std::vector<std::string>& framesOption = {}) {
-        ASSERT_EQ(runTool(args("filter", "still.bmp", more), dir_, true).status, 0);
+        ASSERT_EQ(runTool(args("filter", "still.bmp", more), dir_).status, 0);
         std::vector<std::string> animated = more;
         animated.insert(animated.end(), framesOption.begin(), framesOption.end());
-        const ToolRun run = runTool(args("animate", "moving.gif", animated), dir_, true);
-        ASSERT_EQ(run.status, 0) << run.out;
+        const ToolRun run = runTool(args("animate", "moving.gif", animated), dir_);
+        ASSERT_EQ(run.status, 0) << run.output;
         DibPtr still = readBmpFile((dir_ / "still.bmp").string());
         ASSERT_TRUE(still);
         const std::optional<DecodedGif> gif = decodeGif((dir_ / "moving.gif").string());
@@ -144,10 +121,10 @@ TEST_F(AnimateCommand, FramesAreTheTicksOfTheFiltersAnimation) {
 }
 
 TEST_F(AnimateCommand, StandardOutputGetsTheSameFile) {
-    ASSERT_EQ(runTool(args("animate", "file.gif", {"--frames", "2"}), dir_, true).status, 0);
-    const ToolRun run = runTool(args("animate", "-", {"--frames", "2"}), dir_, false);
+    ASSERT_EQ(runTool(args("animate", "file.gif", {"--frames", "2"}), dir_).status, 0);
+    const ToolRun run = runToolForOutput(args("animate", "-", {"--frames", "2"}), dir_);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, slurp(dir_ / "file.gif"));
+    EXPECT_EQ(run.output, slurp(dir_ / "file.gif"));
     EXPECT_FALSE(fs::exists(dir_ / "-"));
 }
 
@@ -158,8 +135,9 @@ TEST_F(AnimateCommand, ErrorsAreOneLine) {
         std::string firstLine;
     };
     const Case cases[] = {
-        {args("animate", "a.png"), 1,
-         "vexolw-render: animate writes a GIF file: --out must end in .gif"},
+        {args("animate", "a.png"), 2,
+         "vexolw-render: animate writes a GIF file: --out must end in .gif (see vexolw-render "
+         "--help)"},
         {args("animate", "none/a.gif"), 1,
          "vexolw-render: cannot write none/a.gif: No such file or directory"},
         {args("animate", "a.gif", {"--frames", "0"}), 2,
@@ -168,9 +146,9 @@ TEST_F(AnimateCommand, ErrorsAreOneLine) {
          "vexolw-render: --frames does not apply to filter (see vexolw-render --help)"},
     };
     for (const Case& c : cases) {
-        const ToolRun run = runTool(c.args, dir_, true);
+        const ToolRun run = runTool(c.args, dir_);
         EXPECT_EQ(run.status, c.status) << c.firstLine;
-        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.firstLine);
+        EXPECT_EQ(run.output.substr(0, run.output.find('\n')), c.firstLine);
     }
     EXPECT_FALSE(fs::exists(dir_ / "a.png"));
     EXPECT_FALSE(fs::exists(dir_ / "a.gif"));

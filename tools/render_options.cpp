@@ -1,6 +1,7 @@
 #include "tools/render_options.h"
 
 #include <getopt.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
@@ -281,9 +282,17 @@ std::optional<OutputFormat> formatOfName(const std::string& path) {
     return std::nullopt;
 }
 
-// animate writes GIF only, which it checks itself.
+bool namesGif(const std::string& path) {
+    return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".gif") == 0;
+}
+
+// animate writes GIF only.
 bool chooseFormat(RenderOptions& o, std::string& error) {
-    if (o.command == "animate") return true;
+    if (o.command == "animate") {
+        if (o.outPath != "-" && !namesGif(o.outPath))
+            error = "animate writes a GIF file: --out must end in .gif";
+        return error.empty();
+    }
     const std::optional<OutputFormat> named = formatOfName(o.outPath);
     if (named && o.formatOption && *named != *o.formatOption)
         error = "--format does not match the name " + o.outPath;

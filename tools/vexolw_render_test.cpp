@@ -20,55 +20,13 @@
 #include "images/image_fixtures.h"
 #include "platform/testing_memory.h"
 #include "tests/support/temp_folder.h"
+#include "tools/tool_runs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string err;  // what the command wrote: for runTool, its standard error
-};
-
 using platform_testing::kUnderAddressSanitizer;
-
-// The shell command that runs the tool in dir with args, each quoted. With
-// memoryKiB its address space is held to that much, as on a machine whose
-// memory runs out.
-std::string quotedTool(const std::vector<std::string>& args) {
-    std::string command = "'" VEXOLW_RENDER "'";
-    for (const std::string& a : args) command += " '" + a + "'";
-    return command;
-}
-
-std::string toolCommand(const std::vector<std::string>& args, const fs::path& dir,
-                        long memoryKiB = 0) {
-    std::string command = "cd '" + dir.string() + "' && ";
-    if (memoryKiB > 0) command += "ulimit -v " + std::to_string(memoryKiB) + " && ";
-    return command + quotedTool(args);
-}
-
-// Runs the command and collects what it writes; its exit status too.
-ToolRun runCommand(const std::string& command) {
-    ToolRun run{0, {}};
-    std::FILE* p = ::popen(command.c_str(), "r");
-    char buf[512];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) run.err.append(buf, got);
-    const int status = ::pclose(p);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-// Runs the tool with args and collects its standard error.
-ToolRun runTool(const std::vector<std::string>& args, const fs::path& dir, long memoryKiB = 0) {
-    return runCommand(toolCommand(args, dir, memoryKiB) + " 2>&1 >/dev/null");
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A settings file with known values: parallel viewing, stereo base 100, depth
 // 中間, no marks, 800 x 600; one filter and two palettes.
@@ -274,7 +232,7 @@ TEST_F(RenderTool, DepthMapsInTheCommonFormatsGiveTheirLevels) {
             std::vector<std::string> args{"depth", "--depth", file, "--out", "d.bmp"};
             if (invert) args.push_back("--invert");
             const ToolRun run = runTool(args, dir_);
-            ASSERT_EQ(run.status, 0) << run.err;
+            ASSERT_EQ(run.status, 0) << run.output;
             DibPtr depth = readBmpFile((dir_ / "d.bmp").string());
             ASSERT_TRUE(depth);
             EXPECT_EQ(dibWidth(*depth), 256);
@@ -336,7 +294,7 @@ TEST_F(RenderTool, TextureFromAColourPngRepeatsItsPartners) {
                        PNG_COLOR_TYPE_RGB, 8));
     const ToolRun run = runTool(
         {"texture", "--depth", "depth.bmp", "--texture", "tile.png", "--out", "t.bmp"}, dir_);
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.status, 0) << run.output;
     DibPtr out = readBmpFile((dir_ / "t.bmp").string());
     ASSERT_TRUE(out);
     EXPECT_EQ(dibBitCount(*out), 8);
@@ -389,7 +347,7 @@ TEST_F(RenderTool, MetafileThatStopsEarlyNamesTheRecord) {
     });
     const ToolRun run = runTool({"depth", "--depth", "broken.wmf", "--out", "o.bmp"}, dir_);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "vexolw-render: broken.wmf: playback stopped at record 5\n");
+    EXPECT_EQ(run.output, "vexolw-render: broken.wmf: playback stopped at record 5\n");
     EXPECT_FALSE(fs::exists(dir_ / "o.bmp"));
 }
 
@@ -404,9 +362,9 @@ TEST_F(RenderTool, StandardOutputAndAFifoGetThePictureItself) {
     const std::string picture = slurp(dir_ / "file.bmp");
     ASSERT_EQ(picture.substr(0, 2), "BM");
 
-    const ToolRun toStandardOutput = runCommand(toolCommand(depthTo("-"), dir_) + " 2>/dev/null");
+    const ToolRun toStandardOutput = runToolForOutput(depthTo("-"), dir_);
     EXPECT_EQ(toStandardOutput.status, 0);
-    EXPECT_EQ(toStandardOutput.err, picture);
+    EXPECT_EQ(toStandardOutput.output, picture);
     EXPECT_FALSE(fs::exists(dir_ / "-"));
 
     const fs::path fifo = dir_ / "fifo";
@@ -433,7 +391,7 @@ TEST_F(RenderTool, AnUnusablePaletteRecordIsOneLine) {
     const ToolRun run = runTool(
         {"filter", "--depth", "depth.bmp", "--out", "o.bmp", "--palette", "seventeen"}, dir_);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "vexolw-render: palette record 2 cannot be used\n");
+    EXPECT_EQ(run.output, "vexolw-render: palette record 2 cannot be used\n");
     EXPECT_FALSE(fs::exists(dir_ / "o.bmp"));
 }
 
@@ -467,7 +425,7 @@ TEST_F(RenderTool, ErrorsAreOneLineAndANonZeroExit) {
     for (const Case& c : cases) {
         const ToolRun run = runTool(c.args, dir_);
         EXPECT_NE(run.status, 0) << c.says;
-        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(dir_ / "o.bmp")) << c.says;
     }
     EXPECT_EQ(slurp(dir_ / "vexolw.cfg"), settingsBefore);
@@ -482,9 +440,9 @@ struct FailingRun {
 
 void expectOneLineAndExitOne(const FailingRun& c, const fs::path& dir, long memoryKiB) {
     const ToolRun run = runTool(c.args, dir, memoryKiB);
-    EXPECT_EQ(run.status, 1) << c.says << ": " << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 1) << c.says << ": " << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(dir / "o.bmp")) << c.says;
     fs::remove(dir / "o.bmp");
 }
@@ -566,7 +524,7 @@ struct Captured {
 Captured runCapturing(const std::string& command, const fs::path& dir) {
     const fs::path err = dir / "stderr.txt";
     const ToolRun run = runCommand(command + " 2>'" + err.string() + "'");
-    return {run.status, run.err, slurp(err)};
+    return {run.status, run.output, slurp(err)};
 }
 
 // The tool with args in dir, its standard input fed by the shell command
@@ -935,7 +893,7 @@ TEST_F(RenderTool, TheLargestStereogramFitsInLittleMoreThanItsRows) {
     const ToolRun run = runTool({"filter", "--depth", "depth.bmp", "--out", "/dev/null", "--format",
                                  "bmp", "--size", "1600x32767", "--palette", "rainbow"},
                                 dir_, 70 << 10);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 }  // namespace
