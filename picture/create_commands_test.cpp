@@ -11,6 +11,7 @@
 #include "engine/pixel_rows.h"
 #include "picture/depth_picture.h"
 #include "picture/picture_test_support.h"
+#include "platform/qt/testing/test_input.h"
 #include "platform/testing_memory.h"
 #include "resources/dialog_ids.h"
 #include "settings/dialogs/stereogram_dialog_fixture.h"
@@ -483,6 +484,30 @@ TEST_F(CreateCommandsTest, MemoryRefusedForAStereogramIsReportedAndTheProgramGoe
         ASSERT_NE(app.stereogramDib, nullptr);
         EXPECT_EQ(dibBitCount(*app.stereogramDib), 8);
         EXPECT_TRUE(messages.empty());
+    }});
+}
+
+// Qt hands the parts of a large fill (the stereogram view's scroll bars) to
+// the threads of its pool and waits for every part. A thread that has to be
+// made while memory is refused never runs its part, and the program would
+// wait for ever: every thread the painting may share with is there already.
+TEST_F(CreateCommandsTest, WhileMemoryIsRefusedPaintingNeedsNoNewThread) {
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer cannot run in a limited address space";
+    constexpr rlim_t kLessThanAThreadStack = 1 << 20;
+    run({[&] {
+        useTestSettings();
+        drawNearSquare();
+        MoveWindow(app.mainWindow, 0, 0, 300, 260, TRUE);
+        filterCommand(kFull, kRgb, std::nullopt);
+        ASSERT_TRUE(platform_testing::shownWindowScrollBar(app.pictureWindow, SB_VERT));
+        {
+            MemoryLimit limit(kLessThanAThreadStack);
+            native::testing::occupyEveryPaintingThreadAtOnce();
+            platform_testing::scrollWindow(app.pictureWindow, SB_VERT, SB_LINEDOWN);
+            settle();
+        }
+        EXPECT_EQ(GetScrollPos(app.pictureWindow, SB_VERT), 16);
     }});
 }
 

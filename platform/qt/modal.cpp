@@ -1,6 +1,7 @@
 // Message boxes and the file, font and colour choosers of the window system.
 // Each is opened without a Qt event loop of its own and waited for with the
 // program's pump, so that timers and painting go on while it is open.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -36,7 +37,12 @@ constexpr int kBold = 700;
 // Shows dialog modally and pumps until the user closes it; true when accepted.
 bool runModal(QDialog& dialog, const Pump& pump) {
     bool finished = false;
-    QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished] { finished = true; });
+    // The pump may be about to wait for the window system when the dialog
+    // closes; the wake-up ends that wait, so that the loop sees it closed.
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished] {
+        finished = true;
+        QAbstractEventDispatcher::instance()->wakeUp();
+    });
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.open();
     while (!finished) pump();

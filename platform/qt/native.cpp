@@ -21,8 +21,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QSessionManager>
 #include <QStyle>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/qt/native_state.h"
@@ -125,6 +128,24 @@ QCursor cursorFrom(const CursorResource& c) {
     return QCursor(shape, mask, c.hotX, c.hotY);
 }
 
+// Qt's raster engine hands the parts of a large fill to the threads of the
+// global pool and waits for every part. A part given to a thread that cannot
+// be made (memory short) never runs, and the paint waits for ever; a thread
+// that expired after 30 s idle is made again when wanted. So the pool's
+// threads are all made here, while memory is there, and kept for good: no
+// paint ever has to make one.
+void makeEveryPaintingThread() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    const int count = pool->maxThreadCount();
+    // Each task holds its thread until all are started, so that each start
+    // makes a new thread. Nothing here waits on them: a thread that could
+    // not be made still counts among the pool's, so the pool makes no other.
+    auto gate = std::make_shared<QSemaphore>();
+    for (int i = 0; i < count; ++i) pool->start([gate] { gate->acquire(); });
+    gate->release(count);
+}
+
 // The scale of the primary screen, as it was at start: the program's
 // coordinates are one system for all its windows.
 PixelScale scaleOfScreen() {
@@ -206,6 +227,7 @@ bool start() {
     static char name[] = "vexolw";  // the X11 instance name of WM_CLASS
     static char* argv[] = {name, nullptr};
     application = new QApplication(argc, argv);
+    makeEveryPaintingThread();
     showIdentity();
     speakJapanese();
     pixelScale = scaleOfScreen();
@@ -555,8 +577,8 @@ std::vector<NativeEvent> takeEvents() {
 
 void processEvents(int waitMs) {
     if (!application) return;
-    if (waitMs > 0 && events.empty()) {
-        wakeTimer->start(waitMs);
+    if (waitMs != 0 && events.empty()) {
+        if (waitMs > 0) wakeTimer->start(waitMs);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         wakeTimer->stop();
     }

@@ -181,7 +181,8 @@ void acceptFileDrops(HWND window, bool accept);
 RECT screenSize();
 std::vector<NativeEvent> takeEvents();
 // Processes what the window system has; with a wait, first waits up to
-// waitMs for something to come.
+// waitMs for something to come, or without a limit for kUntilSomethingComes.
+constexpr int kUntilSomethingComes = -1;
 void processEvents(int waitMs);
 
 // Modal windows of the window system, run while pump keeps the program's

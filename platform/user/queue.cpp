@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -44,8 +45,6 @@ const std::chrono::steady_clock::time_point started = std::chrono::steady_clock:
 
 // How long a polling PeekMessage waits on the window system when nothing is there.
 constexpr int kPollWaitMs = 5;
-// The longest GetMessage sleeps between looks at the timers.
-constexpr int kIdleWaitMs = 100;
 
 Milliseconds now() {
     if (onDriverClock) return driverTime;
@@ -112,14 +111,20 @@ bool retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove, bool al
     return inRange(WM_TIMER, first, last) && takeTimer(filter, out, remove);
 }
 
-// How long a loop with nothing to do waits on the window system: until the
-// next timer is due. Waiting does not move the driver's clock, so on it a
-// loop waits only briefly, for the window system alone.
+// How long a loop with nothing to do waits on the window system: until
+// something comes or the next timer is due. A timer already due is waiting
+// only for a loop that takes it, and the driver's clock does not move while a
+// loop waits, so neither ends a wait.
 int idleWaitMs() {
-    if (onDriverClock) return kPollWaitMs;
-    Milliseconds wait = kIdleWaitMs;
-    for (const Timer& t : timers) wait = std::min(wait, std::max<Milliseconds>(1, t.due - now()));
-    return int(wait);
+    Milliseconds wait = -1;
+    if (!onDriverClock)
+        for (const Timer& t : timers) {
+            if (t.pending) continue;
+            Milliseconds left = std::max<Milliseconds>(1, t.due - now());
+            if (wait < 0 || left < wait) wait = left;
+        }
+    if (wait < 0) return native::kUntilSomethingComes;
+    return int(std::min<Milliseconds>(wait, std::numeric_limits<int>::max()));
 }
 
 bool runIdleHook() {
@@ -169,8 +174,9 @@ void postMouseInput(const native::NativeEvent& event) {
 bool pumpWindowSystem(int waitMs) {
     if (native::running()) {
         native::processEvents(waitMs);
-    } else if (waitMs > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    } else if (waitMs != 0) {
+        // Nothing comes without a window system: the loop only must not spin.
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs > 0 ? waitMs : kPollWaitMs));
     }
     std::vector<native::NativeEvent> events = native::takeEvents();
     for (const native::NativeEvent& event : events) handleNativeEvent(event);
@@ -185,7 +191,7 @@ void runModalTurn() {
         // What came may have ended the modal loop (a dialog key): the loop
         // looks before the idle hook counts it as waiting.
         if (cameNow) return;
-        if (!runIdleHook()) pumpWindowSystem(kPollWaitMs);
+        if (!runIdleHook()) pumpWindowSystem(idleWaitMs());
         if (!retrieve(&m, nullptr, 0, 0, true, false)) return;
     }
     TranslateMessage(&m);

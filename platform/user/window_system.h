@@ -122,10 +122,12 @@ void postInput(const MSG& message, WPARAM keyModifiers = 0);
 // chosen only when it is taken (mouseMessageOf), so that a capture set
 // meanwhile gets what is already waiting, such as the release of a tap.
 void postMouseInput(const native::NativeEvent& event);
-// Processes what the window system has, without waiting (waitMs 0) or
-// waiting up to waitMs for it; true when it brought anything.
+// Processes what the window system has, without waiting (waitMs 0), waiting
+// up to waitMs for it, or until it comes (native::kUntilSomethingComes); true
+// when it brought anything.
 bool pumpWindowSystem(int waitMs);
-// One turn of a modal loop: waits a little, then dispatches what is there.
+// One turn of a modal loop: waits for a message, or until the window system
+// brought something, and dispatches what is there.
 void runModalTurn();
 DWORD currentTime();
 // From now on timers and message times follow the driver's clock, which

@@ -2,7 +2,8 @@
 // it: mouse and keys enter through the top-level QWindow, so that routing,
 // double-click detection and our translation into messages all take part.
 // Drags from other programs arrive there as the window system's drag events.
-// Also the one wait of the driver: for a real display to show the windows.
+// Also the one wait of the driver, for a real display to show the windows,
+// and two probes: of Qt's painting threads and of the waits for Qt's events.
 #include "platform/qt/testing/test_input.h"
 
 #include <QAbstractButton>
@@ -17,8 +18,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
+#include <memory>
 
 #include "platform/qt/widgets.h"
 
@@ -260,6 +265,37 @@ void waitForWindowsExposed() {
         if (w->isVisible()) w->repaint();
     // The display server has drawn what it was sent once it answers.
     QGuiApplication::sync();
+}
+
+// Qt 6.4's raster engine splits a fill among the threads of the global pool.
+void occupyEveryPaintingThreadAtOnce() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int count = pool->maxThreadCount();
+    // Each task holds its thread until all have started, so that no task
+    // runs on a thread another has left. Shared: the last ones may still be
+    // leaving the gate when this returns.
+    struct Gate {
+        QSemaphore started, open;
+    };
+    auto gate = std::make_shared<Gate>();
+    for (int i = 0; i < count; ++i)
+        pool->start([gate] {
+            gate->started.release();
+            gate->open.acquire();
+        });
+    gate->started.acquire(count);
+    gate->open.release(count);
+}
+
+void duringNextWait(std::function<void(bool timed)> check) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [check = std::move(check)] {
+            const QList<QTimer*> timers = qApp->findChildren<QTimer*>();
+            check(
+                std::any_of(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive(); }));
+        },
+        Qt::QueuedConnection);
 }
 
 std::vector<std::string> shownMenuTitles(HWND window, bool atRight) {

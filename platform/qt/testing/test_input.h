@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,5 +60,12 @@ ShownMark shownMenuMark(HWND window, UINT id);
 bool resizableByUser(HWND window);
 // Waits until a real display shows every visible window with its pixels.
 void waitForWindowsExposed();
+// Gives every thread that Qt's painting shares its fills with a task, all at
+// once, as the largest fill does, and returns when all of them have started.
+// Waits for ever if one of those threads has to be made and cannot be.
+void occupyEveryPaintingThreadAtOnce();
+// Calls check from inside the next wait for the window system, telling it
+// whether a timer of the native side is set to end that wait.
+void duringNextWait(std::function<void(bool timed)> check);
 
 }  // namespace native::testing

@@ -3,11 +3,14 @@
 // driver's clock, moved by the tests alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/qt/testing/test_input.h"
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "platform/user/window_system.h"
 
 namespace {
 
@@ -268,6 +271,47 @@ TEST_F(QueueTest, UnknownWindowsAreHarmless) {
     EXPECT_FALSE(PostMessage(bogus, WM_USER, 0, 0));
     EXPECT_FALSE(DestroyWindow(bogus));
     EXPECT_FALSE(InvalidateRect(bogus, nullptr, TRUE));
+}
+
+// A loop with nothing to do sleeps until something comes, in GetMessage as
+// in a modal loop: no wake-up of its own ends the wait, with no timer or with
+// one that is due only when the driver's clock moves.
+TEST_F(QueueTest, ALoopWithNothingToDoWaitsUntilSomethingComes) {
+    auto untilUserMessage = [this](bool modal) {
+        auto came = [] {
+            return std::any_of(seen.begin(), seen.end(),
+                               [](const Seen& s) { return s.message == WM_USER; });
+        };
+        MSG m;
+        while (!came()) {
+            if (modal)
+                user::runModalTurn();
+            else if (GetMessage(&m, nullptr, 0, 0))
+                DispatchMessage(&m);
+        }
+    };
+    for (bool modal : {false, true}) {
+        for (bool timer : {false, true}) {
+            seen.clear();
+            if (timer) {
+                ASSERT_TRUE(SetTimer(window, 1, 100, nullptr));
+            }
+            int waits = 0;
+            bool timed = false;
+            user::setIdleHook([&] {
+                if (waits++ == 0)
+                    native::testing::duringNextWait([&](bool t) {
+                        timed = t;
+                        PostMessage(window, WM_USER, 0, 0);
+                    });
+                return false;
+            });
+            untilUserMessage(modal);
+            user::setIdleHook(nullptr);
+            KillTimer(window, 1);
+            EXPECT_FALSE(timed) << "modal " << modal << ", timer " << timer;
+        }
+    }
 }
 
 }  // namespace
