@@ -9,7 +9,7 @@
 
 namespace gdi {
 
-// 0x00RRGGBB, the order surfacePixels hands out.
+// 0x00RRGGBB, the order of Canvas::pixels.
 inline std::uint32_t toPixel(COLORREF c) {
     return (std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) | GetBValue(c);
 }
@@ -17,11 +17,11 @@ inline COLORREF toColorRef(std::uint32_t p) {
     return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
 }
 
-// A palette entry that pixels were drawn through, so that animating the
-// palette can recolour them.
+// A palette that pixels were drawn through, so that animating it can
+// recolour them.
 struct PaletteLink {
     const void* palette = nullptr;  // handle
-    std::uint32_t generationShown = 0;
+    std::uint32_t generation = 0;   // of the colours last taken from it
 };
 
 struct Canvas {
@@ -36,6 +36,13 @@ struct Canvas {
     // until a pixel is drawn through a PC_RESERVED entry.
     std::vector<std::uint16_t> paletteRefs;
     std::vector<PaletteLink> links;
+    // Per reference: 0xFF000000 | the colour its pixels show instead of the
+    // one in pixels, or 0 where pixels holds what is shown. A step of an
+    // animation costs no walk over the pixels: the window shows them through
+    // this table, and pixels takes the colours only before it is read or
+    // combined with, or a link is reused.
+    std::vector<std::uint32_t> pendingColours;
+    bool coloursPending = false;
     bool changed = false;
 
     std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
@@ -43,9 +50,15 @@ struct Canvas {
     void dropRefs(int y, int x0, int x1);
     // The link index for palette, made on first use (at most 255 links).
     int linkFor(const void* palette, std::uint32_t generation);
-    // Recolours pixels whose palette changed since they were last shown;
-    // true when any did.
-    bool applyPaletteChanges();
+    // Takes the colours of linked palettes that changed since they were
+    // last taken; true when any did.
+    bool takePaletteChanges();
+    // Writes the pending colours into pixels, for reading or drawing over.
+    void storePendingColours();
+    // Both: pixels then holds what is shown.
+    void applyPaletteChanges();
+    // Columns [x0, x1) of row y as shown, 0xFFRRGGBB, to out.
+    void writeShownRow(int y, int x0, int x1, std::uint32_t* out) const;
 };
 
 // A new canvas filled with fill, or null when memory for its pixels is

@@ -51,9 +51,18 @@ const std::uint32_t* surfacePixels(WindowSurface& surface) {
     return surface.canvas->pixels.data();
 }
 
+void takeShownColours(WindowSurface& surface) {
+    Canvas& c = *surface.canvas;
+    if (c.takePaletteChanges()) c.changed = true;
+}
+
+void writeShownRow(const WindowSurface& surface, int y, int x0, int x1, std::uint32_t* out) {
+    surface.canvas->writeShownRow(y, x0, x1, out);
+}
+
 bool takeSurfaceChanged(WindowSurface& surface) {
     Canvas& c = *surface.canvas;
-    bool changed = c.changed || c.applyPaletteChanges();
+    bool changed = c.takePaletteChanges() || c.changed;
     c.changed = false;
     return changed;
 }

@@ -29,6 +29,13 @@ void releaseSurfaceDC(HDC dc);
 // Palette animation is applied: what was drawn through an animated palette
 // shows that palette's current colours.
 const std::uint32_t* surfacePixels(WindowSurface& surface);
+// Takes the current colours of animated palettes for writeShownRow; a change
+// found is still reported by the next takeSurfaceChanged.
+void takeShownColours(WindowSurface& surface);
+// Columns [x0, x1) of row y (all within the surface) as shown, 0xFFRRGGBB,
+// to out: the colours of animated palettes as last taken, without
+// recolouring the surface itself.
+void writeShownRow(const WindowSurface& surface, int y, int x0, int x1, std::uint32_t* out);
 // True once after anything was drawn or recoloured since the last call.
 bool takeSurfaceChanged(WindowSurface& surface);
 

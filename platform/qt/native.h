@@ -102,11 +102,12 @@ struct NativeEvent {
     int height = 0;
 };
 
-// Pixels that a window shows: 0x00RRGGBB rows from the top, stride width.
+// Pixels that a window shows, width x height: writeRow(y, x0, x1, out)
+// writes columns [x0, x1) of row y (from the top) to out as 0xFFRRGGBB.
 struct Pixels {
-    const std::uint32_t* data = nullptr;
     int width = 0;
     int height = 0;
+    std::function<void(int y, int x0, int x1, std::uint32_t* out)> writeRow;
 };
 using PixelSource = std::function<Pixels(HWND)>;
 

@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/qt/native_state.h"
 
@@ -107,10 +109,72 @@ void paintInProgramPixels(QPainter& painter, QPointF corner) {
     painter.setWorldTransform(wanted * device.inverted());
 }
 
-void drawPixels(QPainter& painter, const Pixels& pixels, QPoint at) {
-    QImage image(reinterpret_cast<const uchar*>(pixels.data), pixels.width, pixels.height,
-                 pixels.width * 4, QImage::Format_RGB32);
-    painter.drawImage(at, image);
+// The 32-bit image that the painter draws into, when the program's pixels
+// can be written to it directly: Qt paints a widget into the backing store's
+// image (or a grab's), and its system clip is the part of it the paint owns.
+QImage* writableImage(QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || engine->systemClip().isEmpty())
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    const bool rgb32 = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                       format == QImage::Format_ARGB32_Premultiplied;
+    return rgb32 && image->isDetached() ? image : nullptr;
+}
+
+// Device columns [x0, x1) of a line of device row y, from the pixels whose
+// corner is at device point origin, each scale x scale device pixels.
+void writeDeviceRow(const Pixels& pixels, QPoint origin, int scale, int y, int x0, int x1,
+                    std::uint32_t* line, std::vector<std::uint32_t>& programRow) {
+    const int row = (y - origin.y()) / scale;
+    const int first = (x0 - origin.x()) / scale, beyond = (x1 - 1 - origin.x()) / scale + 1;
+    if (scale == 1) return pixels.writeRow(row, first, beyond, line + x0);
+    programRow.resize(std::size_t(beyond - first));
+    pixels.writeRow(row, first, beyond, programRow.data());
+    for (int x = x0; x < x1; ++x)
+        line[x] = programRow[std::size_t((x - origin.x()) / scale - first)];
+}
+
+// The pixels at program point at, and white around them over the rest of the
+// widget when whiteAround is set. Each step of a palette animation repaints
+// the whole window, so the shown colours go straight into the painter's
+// image, one pass over the part being painted; other devices get an image.
+void showPixels(QPainter& painter, const Pixels& pixels, QPoint at, bool whiteAround) {
+    QImage* image = writableImage(painter);
+    if (!image) {
+        QImage shown(pixels.width, pixels.height, QImage::Format_RGB32);
+        for (int y = 0; y < pixels.height; ++y)
+            pixels.writeRow(y, 0, pixels.width,
+                            reinterpret_cast<std::uint32_t*>(shown.scanLine(y)));
+        if (whiteAround) {
+            const QTransform program = painter.worldTransform();
+            painter.resetTransform();
+            painter.fillRect(painter.window(), Qt::white);
+            painter.setWorldTransform(program);
+        }
+        painter.drawImage(at, shown);
+        return;
+    }
+    const int scale = pixelScale.devicePixels;
+    const QPoint origin = painter.deviceTransform().map(QPointF(at)).toPoint();
+    const QRect picture(origin, QSize(pixels.width * scale, pixels.height * scale));
+    const QRegion paintable = painter.paintEngine()->systemClip() & image->rect();
+    std::vector<std::uint32_t> programRow;
+    for (const QRect& r : paintable) {
+        const int left = r.left(), end = r.right() + 1;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(image->scanLine(y));
+            const bool rowShown = y >= picture.top() && y <= picture.bottom();
+            const int x0 = rowShown ? std::clamp(picture.left(), left, end) : left;
+            const int x1 = rowShown ? std::clamp(picture.right() + 1, x0, end) : left;
+            if (x0 < x1) writeDeviceRow(pixels, origin, scale, y, x0, x1, line, programRow);
+            if (!whiteAround) continue;
+            std::fill(line + left, line + x0, 0xFFFFFFFFu);
+            std::fill(line + x1, line + end, 0xFFFFFFFFu);
+        }
+    }
 }
 
 // A one-pixel black line inside the edge of a box of size at the origin.
@@ -178,11 +242,11 @@ QPoint ClientWidget::clientPoint(QPointF widgetPoint) const {
 
 void ClientWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // What the window leaves of the widget's whole Qt pixels stays white.
-    painter.fillRect(rect(), Qt::white);
-    paintInProgramPixels(painter, corner_);
     const Pixels pixels = pixelSource ? pixelSource(window_) : Pixels{};
-    if (pixels.data) drawPixels(painter, pixels, QPoint(border_, border_));
+    // What the window leaves of the widget's whole Qt pixels stays white.
+    if (!pixels.writeRow) painter.fillRect(rect(), Qt::white);
+    paintInProgramPixels(painter, corner_);
+    if (pixels.writeRow) showPixels(painter, pixels, QPoint(border_, border_), true);
     if (border_) drawFrame(painter, windowSize());
 }
 
@@ -327,10 +391,10 @@ void DialogWidget::moveEvent(QMoveEvent*) {
 
 void StaticWidget::paintEvent(QPaintEvent* e) {
     Pixels pixels = pixelSource ? pixelSource(window_) : Pixels{};
-    if (!pixels.data) return QLabel::paintEvent(e);
+    if (!pixels.writeRow) return QLabel::paintEvent(e);
     QPainter painter(this);
     paintInProgramPixels(painter, QPointF());
-    drawPixels(painter, pixels, QPoint());
+    showPixels(painter, pixels, QPoint(), false);
 }
 
 bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {

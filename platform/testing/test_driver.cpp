@@ -127,8 +127,11 @@ std::vector<std::uint32_t> windowPixels(HWND window, int* width, int* height) {
     native::Pixels p = user::surfacePixelsOf(window);
     if (width) *width = p.width;
     if (height) *height = p.height;
-    if (!p.data) return {};
-    return std::vector<std::uint32_t>(p.data, p.data + std::size_t(p.width) * p.height);
+    if (!p.writeRow) return {};
+    std::vector<std::uint32_t> pixels(std::size_t(p.width) * p.height);
+    for (int y = 0; y < p.height; ++y) p.writeRow(y, 0, p.width, &pixels[std::size_t(y) * p.width]);
+    for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+    return pixels;
 }
 
 std::vector<HWND> windows() {

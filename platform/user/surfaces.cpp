@@ -46,9 +46,13 @@ void showChangedSurfaces() {
 }
 
 native::Pixels surfacePixelsOf(HWND window) {
-    gdi::WindowSurface* s = surfaceOf(window, false);
-    if (!s) return {};
-    return {gdi::surfacePixels(*s), gdi::surfaceWidth(*s), gdi::surfaceHeight(*s)};
+    auto it = surfaces.find(window);
+    if (it == surfaces.end()) return {};
+    std::shared_ptr<gdi::WindowSurface> s = it->second;
+    gdi::takeShownColours(*s);
+    return {
+        gdi::surfaceWidth(*s), gdi::surfaceHeight(*s),
+        [s](int y, int x0, int x1, std::uint32_t* out) { gdi::writeShownRow(*s, y, x0, x1, out); }};
 }
 
 HDC surfaceDC(HWND window, const RECT* clip) {

@@ -105,8 +105,8 @@ void BM_PlayForeignMetafile1MB(benchmark::State& state) {
 BENCHMARK(BM_PlayForeignMetafile1MB)->Unit(benchmark::kMillisecond);
 
 // A 256-colour stereogram of 1600 x 1200 drawn through a palette of 256
-// animated entries; a step rotates the entries by one and takes the pixels to
-// show, as the window system does at each tick.
+// animated entries; a step rotates the entries by one and writes the pixels
+// to show into an image of the window's size, as a repaint does at each tick.
 void BM_PaletteAnimationStep1600x1200(benchmark::State& state) {
     constexpr int kWidth = 1600, kHeight = 1200, kEntries = 256;
     std::vector<std::uint8_t> palette(sizeof(LOGPALETTE) + kEntries * sizeof(PALETTEENTRY));
@@ -133,11 +133,14 @@ void BM_PaletteAnimationStep1600x1200(benchmark::State& state) {
                       info, DIB_RGB_COLORS);
     gdi::takeSurfaceChanged(*surface);
     std::vector<PALETTEENTRY> entries(logical->palPalEntry, logical->palPalEntry + kEntries);
+    std::vector<std::uint32_t> window(std::size_t{kWidth} * kHeight);
     for (auto _ : state) {
         std::rotate(entries.begin(), entries.begin() + 1, entries.end());
         AnimatePalette(handle, 0, kEntries, entries.data());
         benchmark::DoNotOptimize(gdi::takeSurfaceChanged(*surface));
-        benchmark::DoNotOptimize(gdi::surfacePixels(*surface));
+        for (int y = 0; y < kHeight; ++y)
+            gdi::writeShownRow(*surface, y, 0, kWidth, &window[std::size_t{kWidth} * y]);
+        benchmark::DoNotOptimize(window.data());
     }
     gdi::releaseSurfaceDC(dc);
     DeleteObject(handle);

@@ -17,6 +17,8 @@ std::uint32_t applyRop2(int mode, std::uint32_t pen, std::uint32_t destination) 
 void paint(Canvas& canvas, const Coverage& coverage, COLORREF color, int rop2) {
     if (rop2 == R2_NOP) return;
     const RECT& b = coverage.bounds();
+    // Modes other than a plain copy combine with the colours shown.
+    if (rop2 != R2_COPYPEN) canvas.storePendingColours();
     std::uint32_t pen = toPixel(color);
     bool changed = false;
     for (int y = std::max<int>(0, b.top); y < std::min<int>(canvas.height, b.bottom); ++y) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -105,6 +106,75 @@ TEST(PaletteAnimation, OnlyReservedEntriesChange) {
     EXPECT_EQ(now[1].peRed, 4);
     EXPECT_FALSE(AnimatePalette(palette, 5, 1, fresh.data()));
     DeleteObject(palette);
+}
+
+// The 3 x 1 picture drawn through a reserved palette and rotated by one step,
+// as a window shows it: entry i then shows colour i + 1.
+struct RotatedPicture {
+    RotatedPicture() : surface(gdi::createWindowSurface(3, 1)), dc(gdi::createSurfaceDC(surface)) {
+        draw(0, 3);
+        gdi::takeSurfaceChanged(*surface);
+        std::vector<PALETTEENTRY> entries;
+        for (COLORREF c : {kGreen, kBlue, kRed})
+            entries.push_back({GetRValue(c), GetGValue(c), GetBValue(c), PC_RESERVED});
+        AnimatePalette(palette, 0, 3, entries.data());
+        gdi::takeSurfaceChanged(*surface);
+    }
+    ~RotatedPicture() {
+        gdi::releaseSurfaceDC(dc);
+        DeleteObject(palette);
+    }
+    // Columns [x0, x1) of the DIB, drawn through palette.
+    void draw(int x0, int x1) {
+        SelectPalette(dc, palette, FALSE);
+        RealizePalette(dc);
+        SetDIBitsToDevice(dc, x0, 0, x1 - x0, 1, x0, 0, 0, 1, dib.bits(), dib.info(),
+                          DIB_RGB_COLORS);
+    }
+    // What the window shows, and what the surface holds once read: the same.
+    std::vector<std::uint32_t> shownRow() const {
+        std::vector<std::uint32_t> row(3);
+        gdi::writeShownRow(*surface, 0, 0, 3, row.data());
+        for (std::uint32_t& pixel : row) pixel &= 0xFFFFFF;
+        const std::uint32_t* held = gdi::surfacePixels(*surface);
+        EXPECT_EQ(row, std::vector<std::uint32_t>(held, held + 3));
+        return row;
+    }
+    std::shared_ptr<gdi::WindowSurface> surface;
+    HDC dc;
+    PaletteBlock block{{kRed, kGreen, kBlue}, PC_RESERVED};
+    HPALETTE palette = CreatePalette(block.log());
+    ThreeColours dib;
+};
+
+// A step recolours no pixel of the surface; whatever reads or draws over
+// them sees the colours the window shows.
+TEST(PaletteAnimation, WhatIsShownIsWhatIsReadAndDrawnOver) {
+    const std::vector<std::uint32_t> rotated{shown(kGreen), shown(kBlue), shown(kRed)};
+    {
+        RotatedPicture picture;
+        EXPECT_EQ(picture.shownRow(), rotated);
+    }
+    {
+        // The palette is made anew for each paint: a new one for the first
+        // column leaves the others as the last step left them.
+        RotatedPicture picture;
+        DeleteObject(picture.palette);
+        picture.palette = CreatePalette(picture.block.log());
+        picture.draw(0, 1);
+        EXPECT_EQ(picture.shownRow(),
+                  (std::vector<std::uint32_t>{shown(kRed), shown(kBlue), shown(kRed)}));
+    }
+    {
+        // An inverting pen combines with the colour shown.
+        RotatedPicture picture;
+        SetROP2(picture.dc, R2_NOT);
+        SelectObject(picture.dc, GetStockObject(NULL_BRUSH));
+        MoveTo(picture.dc, 1, 0);
+        LineTo(picture.dc, 2, 0);
+        EXPECT_EQ(picture.shownRow(), (std::vector<std::uint32_t>{
+                                          shown(kGreen), ~shown(kBlue) & 0xFFFFFF, shown(kRed)}));
+    }
 }
 
 TEST(Surface, ResizeKeepsPixelsAndFillsWhite) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 
 #include "platform/gdi.h"
 #include "platform/qt/native.h"
+#include "platform/qt/native_state.h"
 #include "platform/qt/widgets.h"
 #include "platform/user.h"
 
@@ -179,6 +181,40 @@ TEST_F(QtWidgetsTest, TheProgramEndsCleanlyAfterQtDrewAFallbackFace) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A window's pixels land where Qt renders the widget, in any image: a 32-bit
+// one gets them written straight in, any other has them drawn. The picture
+// is 3 x 2 with no two pixels alike, in a widget one pixel larger each way
+// (white there), rendered off the image's corner into a black image.
+TEST_F(QtWidgetsTest, AWindowsPixelsLandAlikeInEveryImageFormat) {
+    const std::uint32_t picture[2][3] = {{0x102030, 0x405060, 0x708090},
+                                         {0xA0B0C0, 0xD0E0F0, 0x123456}};
+    const native::PixelSource before = native::pixelSource;
+    native::pixelSource = [&picture](HWND) {
+        return native::Pixels{3, 2, [&picture](int y, int x0, int x1, std::uint32_t* out) {
+                                  for (int x = x0; x < x1; ++x) *out++ = 0xFF000000 | picture[y][x];
+                              }};
+    };
+    native::ClientWidget widget(nullptr, false, nullptr);
+    widget.resize(4, 3);
+    const QRect placed(QPoint(2, 1), widget.size());
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+        QImage image(7, 5, format);
+        image.fill(Qt::black);
+        widget.render(&image, placed.topLeft());
+        image = image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QPoint p = QPoint(x, y) - placed.topLeft();
+                const std::uint32_t expected = !placed.contains(x, y)   ? 0x000000
+                                               : p.x() < 3 && p.y() < 2 ? picture[p.y()][p.x()]
+                                                                        : 0xFFFFFF;
+                EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, expected)
+                    << "format " << format << " at " << x << ", " << y;
+            }
+    }
+    native::pixelSource = before;
 }
 
 // The box is as wide as a window manager's title bar needs for the whole
