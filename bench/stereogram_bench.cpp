@@ -6,10 +6,11 @@
 // byte before anything is timed, or the benchmark fails) with the least
 // work that picture needs once the partners of every source row are known:
 // it is handed those partners in a table made before timing, so it never
-// finds one, and it does each pixel's own work once, writing the output
-// byte in place, into a block made once where a generator makes one for
-// every picture. Whatever a generator needs beyond its floor is finding
-// partners and its bookkeeping, so generator / floor is the price of that.
+// finds one, and it does each pixel's own work once, writing each output
+// byte once, in place, into a block made once where a generator makes one
+// for every picture. No floor does more for a pixel than its generator
+// does. Whatever a generator needs beyond its floor is finding partners
+// and its bookkeeping, so generator / floor is the price of that.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -69,18 +70,6 @@ bool sameBlocks(const PackedDib& a, const PackedDib& b) {
     return a.size() == b.size() && std::equal(a.data(), a.data() + a.size(), b.data());
 }
 
-// Column x of an output row of Bits bits (none when 0).
-template <int Bits>
-void store(std::uint8_t* out, int x, int c) {
-    if constexpr (Bits == 8) {
-        out[x] = static_cast<std::uint8_t>(c);
-    } else if constexpr (Bits == 4) {
-        std::uint8_t& byte = out[x >> 1];
-        byte = (x & 1) ? static_cast<std::uint8_t>(byte | (c & 0x0F))
-                       : static_cast<std::uint8_t>((c & 0x0F) << 4);
-    }
-}
-
 GenerationParameters filterParameters() {
     GenerationParameters p{};
     p.stereoBase = 100;
@@ -130,8 +119,9 @@ BENCHMARK(BM_FilterStereogram)->Arg(200)->Arg(16)->Unit(benchmark::kMillisecond)
 // without a partner draws its random term and filters five cells of the
 // row before; any other copies one cell, of this row for a partner to its
 // left, of the row before otherwise (of the seeds in the very first row).
-// Its colour is folded into the palette and its output byte or nibble
-// written where it stays. The two work rows swap instead of being copied.
+// Its colour is folded into the palette and written to the output where it
+// stays, a 4-bit row once it is decided (the width is even). The two work
+// rows swap instead of being copied.
 class FilterFloor {
   public:
     FilterFloor(const GenerationParameters& p, int colorCount, const DepthSource& source)
@@ -182,23 +172,32 @@ class FilterFloor {
     template <int Bits>
     void makeRow(std::int16_t* current, const std::int16_t* previous, const std::int16_t* older,
                  const int* partner, std::uint8_t* out, RandomState& random) const {
+        // In locals, as a store of an output byte could otherwise be taken
+        // to change them.
         const int range = p_.randomness + 10, divisor = p_.divisor, colors = colorCount_;
+        const int w1 = p_.weight1, w2 = p_.weight2, w3 = p_.weight3, w4 = p_.weight4,
+                  w5 = p_.weight5, increment = p_.increment;
         for (int x = 0; x < kWidth; ++x) {
             int c;
             if (partner[x] == 0) {
                 const std::int16_t* b = previous + x;
                 const int q = nextRandom(random, range) / 10;
-                const auto sum = static_cast<std::int16_t>(p_.weight1 * b[-2] + p_.weight2 * b[-1] +
-                                                           p_.weight3 * b[0] + p_.weight4 * b[1] +
-                                                           p_.weight5 * b[2]);
-                c = static_cast<std::int16_t>(q + sum / divisor + p_.increment);
+                const auto sum = static_cast<std::int16_t>(w1 * b[-2] + w2 * b[-1] + w3 * b[0] +
+                                                           w4 * b[1] + w5 * b[2]);
+                c = static_cast<std::int16_t>(q + sum / divisor + increment);
             } else {
                 c = (partner[x] < x ? current : older)[partner[x]];
             }
             if (c > colors - 1) c = 0;
             if (c < 0) c = colors - 1;
             current[x] = static_cast<std::int16_t>(c);
-            store<Bits>(out, x, c);
+            if constexpr (Bits == 8) out[x] = static_cast<std::uint8_t>(c);
+        }
+        // Each byte of a 4-bit row written once, with both its columns.
+        if constexpr (Bits == 4) {
+            for (int x = 0; x < kWidth; x += 2)
+                out[x / 2] =
+                    static_cast<std::uint8_t>((current[x] & 0x0F) << 4 | (current[x + 1] & 0x0F));
         }
     }
 
@@ -291,18 +290,37 @@ std::vector<std::vector<int>> textureColumnTable(const DepthSource& source, int 
     return table;
 }
 
+// The tile's colour indices, one byte each, row by row.
+std::vector<std::vector<std::uint8_t>> tileIndices(const PackedDib& tile, int bits) {
+    std::vector<std::vector<std::uint8_t>> rows(100, std::vector<std::uint8_t>(100));
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x)
+            rows[y][x] = static_cast<std::uint8_t>(
+                pixelAt(dibBits(tile) + y * dibRowBytes(100, bits), bits, x));
+    }
+    return rows;
+}
+
 // The texture generator's work without its partner search: the texture
-// column of every output column of every source row is handed to it, so
-// each output pixel is one texel read and one byte or nibble written.
+// column of every output column of every source row is handed to it, and
+// the tile's indices one byte each, so each output pixel is one texel read
+// and each output byte one write, two nibbles packed at once in a 4-bit
+// row (the width is even).
 template <int Bits>
-void makeTextureFloor(PackedDib& out, const PackedDib& tile,
+void makeTextureFloor(PackedDib& out, const std::vector<std::vector<std::uint8_t>>& tile,
                       const std::vector<std::vector<int>>& columns, int stereoBase) {
-    const int rowBytes = dibRowBytes(kWidth, Bits), tileRowBytes = dibRowBytes(100, Bits);
+    const int rowBytes = dibRowBytes(kWidth, Bits);
     for (int y = 0; y < kHeight; ++y) {
-        const std::uint8_t* texels = dibBits(tile) + (y % 100) * tileRowBytes;
+        const std::uint8_t* texels = tile[y % 100].data();
         const int* column = columns[sourceRowOf(y, kHeight, kDepthHeight)].data();
         std::uint8_t* row = dibBits(out) + y * rowBytes;
-        for (int x = 0; x < kWidth; ++x) store<Bits>(row, x, pixelAt(texels, Bits, column[x]));
+        if constexpr (Bits == 8) {
+            for (int x = 0; x < kWidth; ++x) row[x] = texels[column[x]];
+        } else {
+            for (int x = 0; x < kWidth; x += 2)
+                row[x / 2] =
+                    static_cast<std::uint8_t>(texels[column[x]] << 4 | texels[column[x + 1]]);
+        }
     }
     stampAlignmentMarks(out, stereoBase);
 }
@@ -315,11 +333,12 @@ void BM_TextureFloor(benchmark::State& state) {
     const DibPtr made =
         makeTextureStereogram(setup, *depth, kDepthWidth, kDepthHeight, kWidth, kHeight);
     const auto columns = textureColumnTable(sourceOf(*depth, setup.params, 100), 1);
+    const auto indices = tileIndices(*tile, bits);
     PackedDib out(made->size());
     std::copy(made->data(), made->data() + dibBitsOffset(*made), out.data());
     const auto make = [&] {
-        bits == 8 ? makeTextureFloor<8>(out, *tile, columns, 100)
-                  : makeTextureFloor<4>(out, *tile, columns, 100);
+        bits == 8 ? makeTextureFloor<8>(out, indices, columns, 100)
+                  : makeTextureFloor<4>(out, indices, columns, 100);
     };
     make();
     if (!sameBlocks(out, *made)) {

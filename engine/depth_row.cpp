@@ -13,7 +13,9 @@ PartnerRow::PartnerRow(int width, int sourceWidth)
       partner(width),
       targetDepth(width),
       sourceDepth(width),
-      link(width) {}
+      link(width) {
+    shifts.reserve(std::max(width, 1));
+}
 
 bool depthBitmapCovers(const PackedDib& depth, int ws, int hs) {
     if (ws <= 0 || hs <= 0 || dibHeaderSize(depth) < kCoreHeaderSize) return false;
@@ -25,18 +27,55 @@ const std::uint8_t* depthBitmapRow(const PackedDib& depth, int ws, int s) {
     return dibBits(depth) + static_cast<std::size_t>(s) * dibRowBytes(ws, 4);
 }
 
-// Pixels of equal value are spread as one run, so that the column where a
-// pixel starts is worked out only where the value changes.
-void spreadDepthRow(PartnerRow& row, const std::uint8_t* source, int m) {
-    const int sourceWidth = row.sourceWidth, width = row.width;
-    int* depth = row.depth.data();
-    for (int p0 = 0; p0 < sourceWidth;) {
-        const int v = nibbleAt(source, p0);
-        int p1 = p0 + 1;
-        while (p1 < sourceWidth && nibbleAt(source, p1) == v) ++p1;
-        std::fill(depth + p0 * width / sourceWidth, depth + p1 * width / sourceWidth, m * (15 - v));
-        p0 = p1;
+namespace {
+
+// The first pixel from p on that does not hold v, p - 1 holding it. Bytes
+// whose two pixels both hold v are passed whole.
+int endOfValue(const std::uint8_t* source, int p, int sourceWidth, int v) {
+    if (p & 1) {
+        if (p == sourceWidth || nibbleAt(source, p) != v) return p;
+        ++p;
     }
+    const int pair = v * 0x11;
+    while (p + 1 < sourceWidth && source[p >> 1] == pair) p += 2;
+    return p < sourceWidth && nibbleAt(source, p) == v ? p + 1 : p;
+}
+
+// Pixels of equal value are spread as one run, so that the column where a
+// pixel starts is worked out only where the value changes, and once: a run
+// starts where the one before ended. Pixels that show no column give no
+// run.
+void spreadShifts(PartnerRow& row, const std::uint8_t* source, int m) {
+    const int sourceWidth = row.sourceWidth, width = row.width;
+    row.shifts.clear();
+    if (sourceWidth == 0) row.shifts.push_back(ShiftRun{0, width, 0});
+    for (int p0 = 0, first = 0; p0 < sourceWidth;) {
+        const int v = nibbleAt(source, p0);
+        const int p1 = endOfValue(source, p0 + 1, sourceWidth, v);
+        const int end = p1 * width / sourceWidth;
+        if (first < end) row.shifts.push_back(ShiftRun{first, end, m * (15 - v)});
+        p0 = p1;
+        first = end;
+    }
+}
+
+void shiftsFromDepth(PartnerRow& row) {
+    const int* depth = row.depth.data();
+    row.shifts.clear();
+    for (int x0 = 0; x0 < row.width;) {
+        int x1 = x0 + 1;
+        while (x1 < row.width && depth[x1] == depth[x0]) ++x1;
+        row.shifts.push_back(ShiftRun{x0, x1, depth[x0]});
+        x0 = x1;
+    }
+}
+
+}  // namespace
+
+void spreadDepthRow(PartnerRow& row, const std::uint8_t* source, int m) {
+    spreadShifts(row, source, m);
+    for (const ShiftRun& r : row.shifts)
+        std::fill(row.depth.begin() + r.first, row.depth.begin() + r.end, r.shift);
 }
 
 namespace {
@@ -46,14 +85,16 @@ namespace {
 struct LinkArrays {
     explicit LinkArrays(PartnerRow& row)
         : width(row.width),
-          depth(row.depth.data()),
+          shifts(row.shifts.data()),
+          shiftCount(row.shifts.size()),
           partner(row.partner.data()),
           targetDepth(row.targetDepth.data()),
           sourceDepth(row.sourceDepth.data()),
           link(row.link.data()) {}
 
     const int width;
-    const int* const depth;
+    const ShiftRun* const shifts;
+    const std::size_t shiftCount;
     int* const partner;
     int* const targetDepth;
     int* const sourceDepth;
@@ -79,26 +120,27 @@ Run runOf(int x0, int x1, int toTarget, int toSource, int width) {
     return Run{toTarget, toSource, first, inRow, std::clamp(width - toSource, inRow, end)};
 }
 
-// Whether shift d is nearer than anything linked to target t or from
-// source f yet; if so both are now taken at d. Stored either way, without a
-// branch: which columns are claimed follows the picture, not a pattern.
-bool nearer(const LinkArrays& a, int t, int f, int d) {
-    const bool claimed = (a.sourceDepth[f] < d) & (a.targetDepth[t] < d);
-    a.sourceDepth[f] = claimed ? d : a.sourceDepth[f];
-    a.targetDepth[t] = claimed ? d : a.targetDepth[t];
-    return claimed;
+// a where mask is all ones, b where it is 0.
+int masked(int mask, int a, int b) {
+    return (a & mask) | (b & ~mask);
+}
+
+// All ones when shift d is nearer than anything linked to target t or from
+// source f yet, and both are now taken at d; 0 when not. Stored either way
+// and chosen by mask, not by a branch: which columns are claimed follows
+// the picture, not a pattern the processor could learn.
+int nearer(const LinkArrays& a, int t, int f, int d) {
+    const int mask = -static_cast<int>((a.sourceDepth[f] < d) & (a.targetDepth[t] < d));
+    a.sourceDepth[f] = masked(mask, d, a.sourceDepth[f]);
+    a.targetDepth[t] = masked(mask, d, a.targetDepth[t]);
+    return mask;
 }
 
 // Calls linkRun(x0, x1, d) for each run of equal shift d, left to right.
 template <typename LinkRun>
 void forEachRun(const LinkArrays& a, LinkRun&& linkRun) {
-    for (int x0 = 0; x0 < a.width;) {
-        const int d = a.depth[x0];
-        int x1 = x0 + 1;
-        while (x1 < a.width && a.depth[x1] == d) ++x1;
-        linkRun(x0, x1, d);
-        x0 = x1;
-    }
+    for (std::size_t i = 0; i < a.shiftCount; ++i)
+        linkRun(a.shifts[i].first, a.shifts[i].end, a.shifts[i].shift);
 }
 
 // Column t is to repeat column f. The link is stored at the target and is
@@ -114,8 +156,7 @@ void findParallelPartners(const LinkArrays& a, int h) {
         }
         for (int x = r.inRow; x < r.pastRow; ++x) {
             const int t = x + r.toTarget, f = x + r.toSource;
-            const bool claimed = nearer(a, t, f, d);
-            a.partner[t] = claimed ? f : a.partner[t];
+            a.partner[t] = masked(nearer(a, t, f, d), f, a.partner[t]);
         }
     });
 }
@@ -130,8 +171,7 @@ void findCrossPartners(const LinkArrays& a, int h) {
         for (int x = r.first; x < r.inRow; ++x) a.targetDepth[x + r.toTarget] = d;
         for (int x = r.inRow; x < r.pastRow; ++x) {
             const int t = x + r.toTarget, f = x + r.toSource;
-            const bool claimed = nearer(a, t, f, d);
-            a.link[f] = claimed ? t : a.link[f];
+            a.link[f] = masked(nearer(a, t, f, d), t, a.link[f]);
         }
     });
     for (int c = 0; c < a.width; ++c) {
@@ -139,9 +179,7 @@ void findCrossPartners(const LinkArrays& a, int h) {
     }
 }
 
-}  // namespace
-
-void findPartners(PartnerRow& row, int viewingMethod, int stereoBase) {
+void linkShifts(PartnerRow& row, int viewingMethod, int stereoBase) {
     const LinkArrays arrays(row);
     std::fill(arrays.targetDepth, arrays.targetDepth + row.width, -1);
     std::fill(arrays.sourceDepth, arrays.sourceDepth + row.width, -1);
@@ -154,9 +192,16 @@ void findPartners(PartnerRow& row, int viewingMethod, int stereoBase) {
     }
 }
 
+}  // namespace
+
+void findPartners(PartnerRow& row, int viewingMethod, int stereoBase) {
+    shiftsFromDepth(row);
+    linkShifts(row, viewingMethod, stereoBase);
+}
+
 void buildPartners(PartnerRow& row, const DepthSource& source, int s) {
-    spreadDepthRow(row, depthBitmapRow(*source.bitmap, source.ws, s), source.m);
-    findPartners(row, source.viewingMethod, source.stereoBase);
+    spreadShifts(row, depthBitmapRow(*source.bitmap, source.ws, s), source.m);
+    linkShifts(row, source.viewingMethod, source.stereoBase);
 }
 
 bool sameSourceRows(const DepthSource& source, int a, int b) {

@@ -15,6 +15,11 @@
 #include "engine/dib.h"
 #include "engine/progress.h"
 
+// Columns first .. end - 1, all of one shift.
+struct ShiftRun {
+    int first, end, shift;
+};
+
 struct PartnerRow {
     // For a picture width columns wide made from source rows of sourceWidth
     // pixels.
@@ -25,8 +30,9 @@ struct PartnerRow {
     // ((p + 1) * width) / sourceWidth - 1. With no source pixels every
     // column keeps shift 0.
     int sourceWidth;
-    std::vector<int> depth;    // shift of each output column
-    std::vector<int> partner;  // 0: none
+    std::vector<int> depth;        // shift of each output column
+    std::vector<ShiftRun> shifts;  // the same shifts as runs, left to right
+    std::vector<int> partner;      // 0: none
     // Link building: the nearest shift seen at each column as target and as
     // source, and in cross viewing the target each source column was given.
     std::vector<int> targetDepth, sourceDepth, link;
@@ -39,7 +45,8 @@ bool depthBitmapCovers(const PackedDib& depth, int ws, int hs);
 const std::uint8_t* depthBitmapRow(const PackedDib& depth, int ws, int s);
 
 // Spreads one 4-bit source row over the row's width: value v (level
-// 15 - v) gives the shift m * (15 - v) to the columns that show it.
+// 15 - v) gives the shift m * (15 - v) to the columns that show it, in
+// row.depth and row.shifts.
 void spreadDepthRow(PartnerRow& row, const std::uint8_t* source, int m);
 
 // Fills row.partner from row.depth. viewingMethod kViewCross means cross
@@ -55,7 +62,8 @@ struct DepthSource {
     int stereoBase;
 };
 
-// Spreads source row s and finds its partners.
+// Spreads source row s and finds its partners (row.depth is left as it
+// was: the partners come from row.shifts).
 void buildPartners(PartnerRow& row, const DepthSource& source, int s);
 // True when source rows a and b hold the same pixels (false for a row -1).
 bool sameSourceRows(const DepthSource& source, int a, int b);

@@ -135,6 +135,38 @@ TEST(DepthRow, RunByRunSearchGivesTheColumnByColumnPartners) {
     }
 }
 
+// Source rows of runs 1 to 9 pixels long, starting at either nibble of a
+// byte, spread over fewer and more columns than pixels: each column shows
+// the pixel whose share holds it, and the partners found from the source
+// row are those of that spread.
+TEST(DepthRow, SpreadingRunsOfPixelsGivesEveryColumnItsPixel) {
+    std::uint32_t seed = 77;
+    const auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        const int ws = 1 + next(90), width = 1 + next(300), m = 1 + next(3);
+        std::vector<int> values;
+        while (static_cast<int>(values.size()) < ws)
+            values.insert(values.end(), 1 + next(9), next(16));
+        const DibPtr source = allocDib4(static_cast<std::int16_t>(ws), 1);
+        std::vector<int> expected(width);
+        for (int p = 0; p < ws; ++p) {
+            setPixel(dibBits(*source), 4, p, values[p]);
+            for (int x = p * width / ws; x < (p + 1) * width / ws; ++x)
+                expected[x] = m * (15 - values[p]);
+        }
+        PartnerRow row(width, ws);
+        spreadDepthRow(row, dibBits(*source), m);
+        ASSERT_EQ(row.depth, expected) << "trial " << trial;
+        const DepthSource depthSource{source.get(), ws, 1, m, kViewParallel, 2 * next(60)};
+        ASSERT_EQ(columnPartners(depthSource, 0, width),
+                  partnersOf(expected, kViewParallel, depthSource.stereoBase))
+            << "trial " << trial;
+    }
+}
+
 TEST(DepthRow, EveryOutputRowFindsTheSourceRowThatMadeIt) {
     struct Case {
         int h, hs;

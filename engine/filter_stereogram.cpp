@@ -71,8 +71,9 @@ std::int16_t weightedSum(const Filter& f, const std::int16_t* p) {
 
 // A colour of column x of the row below, through the filter. The quotient
 // is taken in 32 bits, so -32768 / -1 gives 32768, which the 16-bit sum
-// then wraps to -32768 like any other overflow of the colour.
-int filteredColor(const Filter& f, const std::int16_t* previousAtX, RandomState& random) {
+// then wraps to -32768 like any other overflow of the colour. Inline, as
+// it is drawn for every column without a partner.
+inline int filteredColor(const Filter& f, const std::int16_t* previousAtX, RandomState& random) {
     const int q = nextRandom(random, f.randomRange) / 10;
     const std::int32_t quotient = std::int32_t{weightedSum(f, previousAtX)} / f.divisor;
     return wrap16(q + quotient + f.increment);

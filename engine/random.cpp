@@ -2,12 +2,6 @@
 
 #include <cstdint>
 
-namespace {
-
-constexpr int kLag = 51;
-
-}  // namespace
-
 RandomState initialRandomState() {
     // Every value has the top bit clear, so XORs of them stay in 0..32767 and
     // the scaled results stay in 0..n - 1.
@@ -22,18 +16,6 @@ RandomState initialRandomState() {
         12802, 7932,  27772, 7586,  17951, 5396,  31088, 14491, 22941, 2243,   //
         27257, 28783, 22263, 28355, 12771, 1436,  11226, 27257, 31872,
     }};
-}
-
-int nextRandom(RandomState& state, int n) {
-    const int size = static_cast<int>(state.table.size());
-    // Stepping round the table by comparison, not division: index stays in
-    // 0..size - 1.
-    state.index = state.index + 1 < size ? state.index + 1 : 0;
-    const int lagged = state.index + kLag < size ? state.index + kLag : state.index + kLag - size;
-    state.table[state.index] ^= state.table[lagged];
-    // Wider than 32 bits only so that an n beyond 16 bits cannot overflow;
-    // for 16-bit n this is the 32-bit product.
-    return static_cast<int>(static_cast<std::int64_t>(state.table[state.index]) * n / 32768);
 }
 
 RandomState& programRandomState() {

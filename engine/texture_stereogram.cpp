@@ -42,26 +42,29 @@ DibPtr allocLikeTexture(const PackedDib& texture, int width, int height) {
 }
 
 // Laid out from left to right, a row's column x takes what the row holds at
-// that moment for its partner or, unlinked beyond the stereo base, for
-// column x - a; otherwise it keeps the tiled texture. What it takes is
-// either a column already decided (to its left) or one still showing the
-// tiled texture, so every column ends up with the texture column of one
-// tiled column, the same for every output row of this source row. Resolving
-// that once makes each row a plain copy from the texture row.
-//
-// An unlinked column whose x - a lies outside the row keeps its tiled value.
-void resolveTextureColumns(const PartnerRow& partners, int stereoBase, int adjust,
+// that moment for its partner or, unlinked, for its fallback column (see
+// fallbackColumns). What it takes is either a column already decided (to
+// its left) or one still showing the tiled texture, so every column ends up
+// with the texture column of one tiled column, the same for every output
+// row of this source row. Resolving that once makes each row a plain copy
+// from the texture row.
+void resolveTextureColumns(const PartnerRow& partners, const std::vector<int>& fallbackColumn,
                            const std::vector<int>& tileColumn, std::vector<int>& textureColumn) {
     const int w = partners.width;
-    for (int x = 0; x < w; ++x) {
-        int from = x;
-        if (partners.partner[x] != 0) {
-            from = partners.partner[x];
-        } else if (x > stereoBase && x - adjust >= 0 && x - adjust < w) {
-            from = x - adjust;
-        }
-        textureColumn[x] = from < x ? textureColumn[from] : tileColumn[from];
-    }
+    const int *partner = partners.partner.data(), *fallback = fallbackColumn.data();
+    int* column = textureColumn.data();
+    // Until column x is decided it shows the tiled texture.
+    std::copy(tileColumn.begin(), tileColumn.end(), textureColumn.begin());
+    for (int x = 0; x < w; ++x) column[x] = column[partner[x] != 0 ? partner[x] : fallback[x]];
+}
+
+// Where an unlinked column takes its colour from: beyond the stereo base
+// column x - adjust, unless that lies outside the row; otherwise itself.
+std::vector<int> fallbackColumns(int width, int stereoBase, int adjust) {
+    std::vector<int> from(width);
+    for (int x = 0; x < width; ++x)
+        from[x] = x > stereoBase && x - adjust >= 0 && x - adjust < width ? x - adjust : x;
+    return from;
 }
 
 // The colour indices of a texture row, one byte each: the 4-bit ones
@@ -109,6 +112,8 @@ DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std
                              .stereoBase = stereoBase};
     PartnerRow partners(width, ws);
     std::vector<int> tileColumn(width), textureColumn(width);
+    const std::vector<int> fallbackColumn =
+        fallbackColumns(width, stereoBase, params.textureAdjust);
     std::vector<std::uint8_t> spread(bitCount == 4 ? std::min(textureWidth, width) : 0);
     // Tiled pixel for pixel; of a texture wider than the picture only the
     // first columns are used.
@@ -117,10 +122,7 @@ DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std
 
     forEachOutputRow(
         partners, source, h, setup.progress,
-        [&] {
-            resolveTextureColumns(partners, stereoBase, params.textureAdjust, tileColumn,
-                                  textureColumn);
-        },
+        [&] { resolveTextureColumns(partners, fallbackColumn, tileColumn, textureColumn); },
         [&](int y) {
             const std::uint8_t* row = dibBits(texture) + textureRow * textureRowBytes;
             layTextureRow(dibBits(*out) + y * rowBytes, textureIndices(row, bitCount, spread),
