@@ -12,7 +12,8 @@ command -v strace >/dev/null || fail "strace not found (scripts/setup installs i
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 trace() {
-  strace -f -qq -e trace=fsync,fdatasync,sync_file_range,rename,renameat,renameat2,linkat \
+  # The leak checker of a sanitizer build cannot run under ptrace.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -e trace=fsync,fdatasync,sync_file_range,rename,renameat,renameat2,linkat \
     -o "$work/trace" "$render" depth --depth "$data/samples/domes.bmp" \
     --out "$work/out.bmp" || fail "the render failed"
   # Only the calls, in order, without process ids and arguments.
