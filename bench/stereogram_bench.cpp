@@ -114,20 +114,29 @@ void BM_FilterStereogram(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterStereogram)->Arg(200)->Arg(16)->Unit(benchmark::kMillisecond);
 
+// The partner runs of every source row.
+std::vector<PartnerRuns> runTable(const std::vector<std::vector<int>>& partners) {
+    std::vector<PartnerRuns> table(partners.size());
+    for (std::size_t s = 0; s < partners.size(); ++s) findPartnerRuns(partners[s], table[s]);
+    return table;
+}
+
 // The filter generator's work without its partner search. Every row,
-// lead-in rows included, decides each column once, in order: a column
+// lead-in rows included, decides its columns once, in order: a column
 // without a partner draws its random term and filters five cells of the
-// row before; any other copies one cell, of this row for a partner to its
-// left, of the row before otherwise (of the seeds in the very first row).
-// Its colour is folded into the palette and written to the output where it
-// stays, a 4-bit row once it is decided (the width is even). The two work
-// rows swap instead of being copied.
+// row before; a run of repeated columns is copied whole, from this row for
+// partners to its left (in pieces no longer than the distance), from the
+// row before otherwise. Colours are folded into the palette only where
+// they can lie outside it: filtered ones, and in the very first row the
+// seeds. Each output byte is written once the row is decided. The two
+// work rows swap instead of being copied.
 class FilterFloor {
   public:
     FilterFloor(const GenerationParameters& p, int colorCount, const DepthSource& source)
         : p_(p),
           colorCount_(colorCount),
           partners_(partnerTable(source)),
+          runs_(runTable(partners_)),
           cells_(3 * kRowCells),
           hs_(source.hs) {}
 
@@ -150,12 +159,12 @@ class FilterFloor {
         for (int k = 0; k < p_.leadInRows + kHeight; ++k) {
             const int y = k - p_.leadInRows;
             const int s = y < 0 ? 0 : sourceRowOf(y, kHeight, hs_);
-            std::uint8_t* row = y < 0 ? nullptr : dibBits(out) + y * rowBytes;
-            if (y < 0) {
-                makeRow<0>(current, previous, older, partners_[s].data(), row, random);
+            if (k == 0) {
+                firstRow(current, previous, older, partners_[s].data(), random);
             } else {
-                makeRow<Bits>(current, previous, older, partners_[s].data(), row, random);
+                makeRow(current, previous, older, runs_[s], random);
             }
+            if (y >= 0) store<Bits>(current, dibBits(out) + y * rowBytes);
             current[-2] = current[kWidth - 2];
             current[-1] = current[kWidth - 1];
             current[kWidth] = current[0];
@@ -169,32 +178,51 @@ class FilterFloor {
   private:
     static constexpr int kLeft = 2, kRowCells = kWidth + 4;
 
-    template <int Bits>
-    void makeRow(std::int16_t* current, const std::int16_t* previous, const std::int16_t* older,
-                 const int* partner, std::uint8_t* out, RandomState& random) const {
-        // In locals, as a store of an output byte could otherwise be taken
-        // to change them.
-        const int range = p_.randomness + 10, divisor = p_.divisor, colors = colorCount_;
-        const int w1 = p_.weight1, w2 = p_.weight2, w3 = p_.weight3, w4 = p_.weight4,
-                  w5 = p_.weight5, increment = p_.increment;
+    int filtered(const std::int16_t* b, RandomState& random) const {
+        const int q = nextRandom(random, p_.randomness + 10) / 10;
+        const auto sum =
+            static_cast<std::int16_t>(p_.weight1 * b[-2] + p_.weight2 * b[-1] + p_.weight3 * b[0] +
+                                      p_.weight4 * b[1] + p_.weight5 * b[2]);
+        return fold(static_cast<std::int16_t>(q + sum / p_.divisor + p_.increment));
+    }
+    int fold(int c) const {
+        if (c > colorCount_ - 1) c = 0;
+        if (c < 0) c = colorCount_ - 1;
+        return c;
+    }
+
+    void firstRow(std::int16_t* current, const std::int16_t* previous, const std::int16_t* older,
+                  const int* partner, RandomState& random) const {
         for (int x = 0; x < kWidth; ++x) {
-            int c;
-            if (partner[x] == 0) {
-                const std::int16_t* b = previous + x;
-                const int q = nextRandom(random, range) / 10;
-                const auto sum = static_cast<std::int16_t>(w1 * b[-2] + w2 * b[-1] + w3 * b[0] +
-                                                           w4 * b[1] + w5 * b[2]);
-                c = static_cast<std::int16_t>(q + sum / divisor + increment);
-            } else {
-                c = (partner[x] < x ? current : older)[partner[x]];
-            }
-            if (c > colors - 1) c = 0;
-            if (c < 0) c = colors - 1;
-            current[x] = static_cast<std::int16_t>(c);
-            if constexpr (Bits == 8) out[x] = static_cast<std::uint8_t>(c);
+            current[x] = static_cast<std::int16_t>(
+                partner[x] == 0 ? filtered(previous + x, random)
+                                : fold((partner[x] < x ? current : older)[partner[x]]));
         }
-        // Each byte of a 4-bit row written once, with both its columns.
-        if constexpr (Bits == 4) {
+    }
+
+    void makeRow(std::int16_t* current, const std::int16_t* previous, const std::int16_t* older,
+                 const PartnerRuns& runs, RandomState& random) const {
+        for (const PartnerRun& g : runs) {
+            if (g.p == 0) {
+                current[g.x] = static_cast<std::int16_t>(filtered(previous + g.x, random));
+            } else if (g.p >= g.x) {
+                std::memcpy(current + g.x, older + g.p, sizeof *current * g.n);
+            } else {
+                const int distance = g.x - g.p;
+                for (int done = 0; done < g.n; done += distance)
+                    std::memcpy(current + g.x + done, current + g.p + done,
+                                sizeof *current * std::min(distance, g.n - done));
+            }
+        }
+    }
+
+    // Each output byte written once, a 4-bit one with both its columns (the
+    // width is even).
+    template <int Bits>
+    static void store(const std::int16_t* current, std::uint8_t* out) {
+        if constexpr (Bits == 8) {
+            for (int x = 0; x < kWidth; ++x) out[x] = static_cast<std::uint8_t>(current[x]);
+        } else {
             for (int x = 0; x < kWidth; x += 2)
                 out[x / 2] =
                     static_cast<std::uint8_t>((current[x] & 0x0F) << 4 | (current[x + 1] & 0x0F));
@@ -204,6 +232,7 @@ class FilterFloor {
     GenerationParameters p_;
     int colorCount_;
     std::vector<std::vector<int>> partners_;
+    std::vector<PartnerRuns> runs_;
     std::vector<std::int16_t> cells_;
     int hs_;
 };

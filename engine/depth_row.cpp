@@ -224,3 +224,20 @@ int firstOutputRow(int s, int h, int hs) {
 int sourceRowOf(int y, int h, int hs) {
     return ((y + 1) * hs + h - 1) / h - 1;
 }
+
+void findPartnerRuns(const std::vector<int>& partner, PartnerRuns& runs) {
+    const int width = static_cast<int>(partner.size());
+    if (runs.slots.size() < static_cast<std::size_t>(width))
+        runs.slots.resize(static_cast<std::size_t>(width));
+    PartnerRun* out = runs.slots.data();
+    const int* p = partner.data();
+    int count = 0;
+    for (int x = 0; x < width;) {
+        int n = 1;
+        if (p[x] != 0)
+            while (x + n < width && p[x + n] == p[x] + n) ++n;
+        out[count++] = {x, n, p[x]};
+        x += n;
+    }
+    runs.count = count;
+}

@@ -68,6 +68,20 @@ void buildPartners(PartnerRow& row, const DepthSource& source, int s);
 // True when source rows a and b hold the same pixels (false for a row -1).
 bool sameSourceRows(const DepthSource& source, int a, int b);
 
+// A row's columns in order: one column without a partner (p 0), or n
+// columns whose partners are p to p + n - 1.
+struct PartnerRun {
+    int x, n, p;
+};
+struct PartnerRuns {
+    std::vector<PartnerRun> slots;  // the runs first
+    int count = 0;
+    const PartnerRun* begin() const { return slots.data(); }
+    const PartnerRun* end() const { return slots.data() + count; }
+};
+// The runs of partner, a row's partners.
+void findPartnerRuns(const std::vector<int>& partner, PartnerRuns& runs);
+
 // The partners of every column of a picture width columns wide for source
 // row s, for checking a finished picture: in it every pixel whose partner
 // lies to its left has its partner's colour (the alignment marks aside).

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct FilterRows {
 
     int width;
     std::vector<std::int16_t> currentCells, previousCells;
+    // Once a row is made every cell of the current row is inside the
+    // palette; the seeds before it need not be.
+    bool inPalette = false;
 };
 
 std::int16_t wrap16(std::int32_t value) {
@@ -93,40 +97,78 @@ void packFourBitRow(const std::int16_t* colors, int width, std::uint8_t* out) {
     if (width & 1) out[width / 2] = static_cast<std::uint8_t>((colors[width - 1] & 0x0F) << 4);
 }
 
-// Decides one row from left to right. A repeated column takes what the
-// current row holds for its partner now: the partner's new colour when it
-// lies to the left, its colour from the row before when not. An 8-bit
-// output row is stored column by column, a 4-bit one packed once the row
-// is decided. The width, the partners and the palette size are held in
-// locals, as the drawing of a random number could otherwise be taken to
-// change them.
-template <int Bits>
-void makeFilterRow(FilterRows& rows, const std::vector<int>& partners, const Filter& f,
-                   RandomState& random, std::uint8_t* out) {
-    std::int16_t* current = rows.current();
-    const std::int16_t* previous = rows.previous();
-    const int* partner = partners.data();
-    const int width = rows.width, colorCount = f.colorCount;
-    for (int x = 0; x < width; ++x) {
-        const int c =
-            partner[x] == 0 ? filteredColor(f, previous + x, random) : current[partner[x]];
-        current[x] = static_cast<std::int16_t>(foldIntoPalette(c, colorCount));
-        if constexpr (Bits == 8) out[x] = static_cast<std::uint8_t>(current[x]);
+// Columns x to x + n - 1 repeat their partners p to p + n - 1, one by one
+// from the left: a partner to the left may itself have been repeated
+// within the run, so the run is copied in pieces no longer than the
+// distance; a partner not to the left (the column itself, at the narrowest
+// sizes) has not been decided yet and gives its colour of the row before.
+void repeatRun(std::int16_t* current, const std::int16_t* previous, const PartnerRun& run) {
+    if (run.p >= run.x) {
+        std::memcpy(current + run.x, previous + run.p, sizeof *current * run.n);
+        return;
     }
-    if constexpr (Bits == 4) packFourBitRow(current, width, out);
+    const int distance = run.x - run.p;
+    for (int done = 0; done < run.n; done += distance)
+        std::memcpy(current + run.x + done, current + run.p + done,
+                    sizeof *current * std::min(distance, run.n - done));
 }
 
-// The current row becomes the previous row; the current row keeps its
-// colours until the next row overwrites them column by column.
+// Decides one row from left to right. A repeated column takes its
+// partner's colour as it is now: the new one when the partner lies to the
+// left, that of the row before when not (in the very first row, the
+// current row's seed). Once every
+// cell is inside the palette a repeated colour needs no folding, so runs of
+// repeated columns are copied whole. The width and the palette size are
+// held in locals, as the drawing of a random number could otherwise be
+// taken to change them.
+void decideRow(FilterRows& rows, const PartnerRow& partners, const PartnerRuns& runs,
+               const Filter& f, RandomState& random) {
+    std::int16_t* current = rows.current();
+    const std::int16_t* previous = rows.previous();
+    const int colorCount = f.colorCount;
+    if (!rows.inPalette) {
+        const int* partner = partners.partner.data();
+        for (int x = 0, width = rows.width; x < width; ++x) {
+            const int c =
+                partner[x] == 0 ? filteredColor(f, previous + x, random) : current[partner[x]];
+            current[x] = static_cast<std::int16_t>(foldIntoPalette(c, colorCount));
+        }
+        rows.inPalette = true;
+        return;
+    }
+    for (const PartnerRun& run : runs) {
+        if (run.p == 0) {
+            current[run.x] = static_cast<std::int16_t>(
+                foldIntoPalette(filteredColor(f, previous + run.x, random), colorCount));
+        } else {
+            repeatRun(current, previous, run);
+        }
+    }
+}
+
+// The decided row as output pixels: 8-bit a byte a column, 4-bit packed.
+template <int Bits>
+void makeFilterRow(FilterRows& rows, const PartnerRow& partners, const PartnerRuns& runs,
+                   const Filter& f, RandomState& random, std::uint8_t* out) {
+    decideRow(rows, partners, runs, f, random);
+    const std::int16_t* current = rows.current();
+    if constexpr (Bits == 8)
+        std::transform(current, current + rows.width, out,
+                       [](std::int16_t c) { return static_cast<std::uint8_t>(c); });
+    if constexpr (Bits == 4) packFourBitRow(current, rows.width, out);
+}
+
+// The rows change places: the row just made becomes the row before, with
+// its wrap-around cells; the next row writes every cell of the other
+// before it reads one.
 void advanceRow(FilterRows& rows) {
     const int w = rows.width;
-    const std::int16_t* current = rows.current();
+    std::swap(rows.currentCells, rows.previousCells);
     std::int16_t* previous = rows.previousCells.data() + FilterRows::kLeftCells;
-    std::copy(current, current + w, previous);
-    previous[-2] = current[w - 2];
-    previous[-1] = current[w - 1];
-    previous[w] = current[0];
-    previous[w + 1] = current[1];
+    previous[-2] = previous[w - 2];
+    previous[-1] = previous[w - 1];
+    previous[w] = previous[0];
+    previous[w + 1] = previous[1];
 }
 
 void seedRows(FilterRows& rows, RandomState& random) {
@@ -175,21 +217,23 @@ DibPtr makeFilterPicture(const FilterSetup& setup, const PackedDib& depth, std::
 
     // Rows made and thrown away before the picture, so that the filter has
     // settled by its bottom row.
+    PartnerRuns runs;
     buildPartners(partners, source, 0);
+    findPartnerRuns(partners.partner, runs);
     for (int k = 0; k < params.leadInRows; ++k) {
-        makeFilterRow<0>(rows, partners.partner, filter, random, nullptr);
+        makeFilterRow<0>(rows, partners, runs, filter, random, nullptr);
         advanceRow(rows);
     }
     reportRowsMade(setup.progress, 0, h);
 
     forEachOutputRow(
-        partners, source, h, setup.progress, [] {},
+        partners, source, h, setup.progress, [&] { findPartnerRuns(partners.partner, runs); },
         [&](int y) {
             std::uint8_t* row = dibBits(*out) + y * rowBytes;
             if (bitCount == 8) {
-                makeFilterRow<8>(rows, partners.partner, filter, random, row);
+                makeFilterRow<8>(rows, partners, runs, filter, random, row);
             } else {
-                makeFilterRow<4>(rows, partners.partner, filter, random, row);
+                makeFilterRow<4>(rows, partners, runs, filter, random, row);
             }
             advanceRow(rows);
         });
