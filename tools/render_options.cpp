@@ -1,7 +1,6 @@
 #include "tools/render_options.h"
 
 #include <getopt.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
@@ -272,18 +271,24 @@ class Parser {
     std::string shortOptions_ = ":";  // ':' first: a missing value is told apart
 };
 
-// The format a name gives by its ending, in either case; none for "-".
-std::optional<OutputFormat> formatOfName(const std::string& path) {
+// What a name ends in from its last dot, in lower case; empty without one.
+std::string endingOf(const std::string& path) {
     std::string ending = path.substr(std::min(path.size(), path.rfind('.')));
     std::transform(ending.begin(), ending.end(), ending.begin(),
                    [](unsigned char c) { return std::tolower(c); });
+    return ending;
+}
+
+// The format a name gives by its ending, in either case; none for "-".
+std::optional<OutputFormat> formatOfName(const std::string& path) {
+    const std::string ending = endingOf(path);
     if (ending == ".bmp") return OutputFormat::Bmp;
     if (ending == ".png") return OutputFormat::Png;
     return std::nullopt;
 }
 
 bool namesGif(const std::string& path) {
-    return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".gif") == 0;
+    return path.size() > 4 && endingOf(path) == ".gif";
 }
 
 // animate writes GIF only.
