@@ -95,7 +95,7 @@ bool writeBmp(ReplacementFile& file, const PackedDib& dib) {
 }
 
 DibPtr readBmpFile(const std::string& path, std::string* whyRefused) {
-    std::vector<std::uint8_t> bytes;
+    ByteBlock bytes;
     const WholeFile read = readWholeFile(path, kBmpFileLimit, bytes);
     if (read != WholeFile::Read) return refuse(whyRefused, wholeFileProblem(read, kBmpFileLimit));
     if (bytes.size() < kFileHeaderSize || le16(bytes.data()) != kTypeBM)

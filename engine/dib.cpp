@@ -1,5 +1,6 @@
 #include "engine/dib.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -105,12 +106,23 @@ bool dibCoversRows(const PackedDib& dib) {
     return static_cast<std::uint64_t>(dibBitsOffset(dib)) + rows <= dib.size();
 }
 
-DibPtr allocDib4(std::int16_t width, std::int16_t height) {
+namespace {
+
+// Room for the info header and a 256-entry colour table.
+constexpr std::size_t kHeadRoom = 1200;
+
+DibPtr makeDib4(std::int16_t width, std::int16_t height, bool rowsCleared) {
     if (width <= 0 || height <= 0) return nullptr;
-    const std::int32_t size = (static_cast<std::int32_t>(width) + 4) * height + 1200;
+    const std::size_t size = (static_cast<std::size_t>(width) + 4) * height + kHeadRoom;
     DibPtr dib;
     try {
-        dib = std::make_unique<PackedDib>(static_cast<std::size_t>(size));
+        if (rowsCleared) {
+            dib = std::make_unique<PackedDib>(size);
+        } else {
+            ByteBlock bytes(size);
+            std::fill_n(bytes.begin(), kHeadRoom, 0);
+            dib = std::make_unique<PackedDib>(std::move(bytes));
+        }
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -120,4 +132,26 @@ DibPtr allocDib4(std::int16_t width, std::int16_t height) {
     dibPut16(*dib, kInfoPlanes, 1);
     dibPut16(*dib, kInfoBitCount, 4);
     return dib;
+}
+
+}  // namespace
+
+DibPtr allocDib4(std::int16_t width, std::int16_t height) {
+    return makeDib4(width, height, true);
+}
+
+DibPtr allocDib4ForRows(std::int16_t width, std::int16_t height) {
+    return makeDib4(width, height, false);
+}
+
+void clearRowPadding(std::uint8_t* row, std::int32_t rowBytes) {
+    std::fill_n(row + rowBytes - 4, 4, 0);
+}
+
+bool zeroPastRows(PackedDib& dib) {
+    if (!dibCoversRows(dib)) return false;
+    const std::size_t rows =
+        static_cast<std::size_t>(dibRowBytes(dibWidth(dib), dibBitCount(dib))) * dibHeight(dib);
+    std::fill(dib.data() + dibBitsOffset(dib) + rows, dib.data() + dib.size(), 0);
+    return true;
 }

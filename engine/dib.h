@@ -9,19 +9,22 @@
 #include <utility>
 #include <vector>
 
+#include "platform/kernel/whole_file.h"
+
 // The block itself. Whoever holds one owns it; it is zero-filled when made
 // by size, so nothing left over in memory reaches a colour table or a file.
 class PackedDib {
   public:
     explicit PackedDib(std::size_t size) : bytes_(size, 0) {}
-    // The block of bytes read from a file, taken over without a copy.
-    explicit PackedDib(std::vector<std::uint8_t>&& bytes) : bytes_(std::move(bytes)) {}
+    // A block made elsewhere (a file read into it), taken over without a
+    // copy.
+    explicit PackedDib(ByteBlock&& bytes) : bytes_(std::move(bytes)) {}
     std::uint8_t* data() { return bytes_.data(); }
     const std::uint8_t* data() const { return bytes_.data(); }
     std::size_t size() const { return bytes_.size(); }
 
   private:
-    std::vector<std::uint8_t> bytes_;
+    ByteBlock bytes_;
 };
 using DibPtr = std::unique_ptr<PackedDib>;
 
@@ -60,6 +63,17 @@ bool dibCoversRows(const PackedDib& dib);
 // colour table and 8-bit rows), with a 40-byte info header and everything
 // else cleared. Null when the size is not positive or memory is refused.
 DibPtr allocDib4(std::int16_t width, std::int16_t height);
+// The same block with its rows left unset, for a maker that writes every
+// byte of every row, padding included, once its bit count is settled, and
+// then clears what lies past the rows with zeroPastRows. Only the header and
+// the room for the colour table are cleared here.
+DibPtr allocDib4ForRows(std::int16_t width, std::int16_t height);
+// Clears the block from the end of its last row on; false (and nothing
+// cleared) when the rows do not fit the block.
+bool zeroPastRows(PackedDib& dib);
+// Clears the last four bytes of a row rowBytes long, which hold all of its
+// padding, for the row's pixels to be written over them.
+void clearRowPadding(std::uint8_t* row, std::int32_t rowBytes);
 
 // Little-endian field access inside a block, bounds-checked (0 / no-op
 // outside it).

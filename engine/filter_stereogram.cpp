@@ -195,10 +195,10 @@ DibPtr makeFilterPicture(const FilterSetup& setup, const PackedDib& depth, std::
                          std::int16_t hs, std::int16_t w, std::int16_t h) {
     const int width = std::min<int>(w, kMaxStereogramWidth);
     if (!depthBitmapCovers(depth, ws, hs) || !setup.colorCount) return nullptr;
-    DibPtr out = allocDib4(static_cast<std::int16_t>(width), h);
+    DibPtr out = allocDib4ForRows(static_cast<std::int16_t>(width), h);
     if (!out) return nullptr;
     if (setup.fillPalette) setup.fillPalette(*out);
-    if (!rowsFitBlock(*out)) return nullptr;
+    if (!rowsFitBlock(*out) || !zeroPastRows(*out)) return nullptr;
     const GenerationParameters& params = setup.params;
     const int bitCount = dibBitCount(*out), rowBytes = dibRowBytes(width, bitCount);
     const Filter filter = filterOf(params, *setup.colorCount);
@@ -230,6 +230,7 @@ DibPtr makeFilterPicture(const FilterSetup& setup, const PackedDib& depth, std::
         partners, source, h, setup.progress, [&] { findPartnerRuns(partners.partner, runs); },
         [&](int y) {
             std::uint8_t* row = dibBits(*out) + y * rowBytes;
+            clearRowPadding(row, rowBytes);
             if (bitCount == 8) {
                 makeFilterRow<8>(rows, partners, runs, filter, random, row);
             } else {

@@ -296,6 +296,21 @@ TEST(FilterStereogram, OddWidthWritesEveryColumnOfA4BitRow) {
     }
 }
 
+TEST(FilterStereogram, MadeInUsedMemoryItHoldsNothingButItsPixels) {
+    for (const int colours : {16, 200}) {
+        for (const int w : {37, 38, 39, 40}) {
+            FilterRun run(colours);
+            run.params.stereoBase = 10;
+            const int h = 100;  // rows beyond the cleared room of a colour table
+            const DibPtr depth = depthFromArt(kHillArt);
+            giveBackFilledBlock(static_cast<std::size_t>(w + 4) * h + 1200);
+            const DibPtr out = run.make(*depth, w, h);
+            SCOPED_TRACE(testing::Message() << colours << " colours, width " << w);
+            expectNothingButPixels(*out);
+        }
+    }
+}
+
 TEST(FilterStereogram, MarksAreStampedOnlyWhenAsked) {
     struct Case {
         int depthAndMarks;

@@ -158,7 +158,7 @@ TEST_F(GifFileTest, RefusesWhatItCannotWrite) {
     }
     {
         DibPtr cut = dibOf(kFourBitArt, 4, 16);
-        *cut = PackedDib(std::vector<std::uint8_t>(cut->data(), cut->data() + 60));
+        *cut = PackedDib(ByteBlock(cut->data(), cut->data() + 60));
         ReplacementFile out;
         ASSERT_TRUE(out.open(folder.file("cut.gif")));
         EXPECT_FALSE(writeAnimatedGif(out, *cut, {tableOf(16)}, 55)) << "rows missing";

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,4 +64,32 @@ inline void expectPartnersRepeated(const PackedDib& picture, const DepthSource& 
         }
     }
     EXPECT_GT(repeated, 0) << "the fixture repeats nothing";
+}
+
+// Gives back a block of size bytes filled with 0xA5. The next block of that
+// size is usually made in the same memory (under the address sanitizer it
+// is filled with a byte of its own), so a maker that leaves bytes of its
+// block unset shows them.
+inline void giveBackFilledBlock(std::size_t size) {
+    static void* volatile kept;  // so that the block is really made
+    kept = std::malloc(size);
+    std::memset(kept, 0xA5, size);
+    std::free(kept);
+}
+
+// Every byte of the picture's rows that holds no pixel is 0 (the padding,
+// and in a 4-bit row of odd width the last low nibble), and so is every
+// byte past the last row.
+inline void expectNothingButPixels(const PackedDib& picture) {
+    const int w = dibWidth(picture), h = dibHeight(picture), bits = dibBitCount(picture);
+    const int rowBytes = dibRowBytes(w, bits);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = dibBits(picture) + y * rowBytes;
+        std::vector<std::uint8_t> expected(rowBytes, 0);
+        for (int x = 0; x < w; ++x) setPixel(expected.data(), bits, x, pixelAt(row, bits, x));
+        ASSERT_EQ(std::vector<std::uint8_t>(row, row + rowBytes), expected) << "row " << y;
+    }
+    const std::uint8_t* end = dibBits(picture) + static_cast<std::size_t>(rowBytes) * h;
+    EXPECT_EQ(std::vector<std::uint8_t>(end, picture.data() + picture.size()),
+              std::vector<std::uint8_t>(picture.data() + picture.size() - end, 0));
 }

@@ -27,10 +27,13 @@ bool usableTexture(const PackedDib* texture) {
            dibWidth(*texture) > 0 && dibHeight(*texture) > 0 && dibCoversRows(*texture);
 }
 
+// The rows are left for the maker to write whole; the rest is the texture's
+// header and colour table, rewritten fields, and zeros past the rows.
 DibPtr allocLikeTexture(const PackedDib& texture, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     const std::size_t head = dibBitsOffset(texture);
-    DibPtr out = std::make_unique<PackedDib>(head + static_cast<std::size_t>(width + 4) * height);
+    DibPtr out =
+        std::make_unique<PackedDib>(ByteBlock(head + static_cast<std::size_t>(width + 4) * height));
     std::memcpy(out->data(), texture.data(), head);
     dibPut32(*out, kWidthField, static_cast<std::uint32_t>(width));
     dibPut32(*out, kHeightField, static_cast<std::uint32_t>(height));
@@ -38,6 +41,7 @@ DibPtr allocLikeTexture(const PackedDib& texture, int width, int height) {
                               kYResolutionField, kColorsImportantField}) {
         dibPut32(*out, field, 0);
     }
+    zeroPastRows(*out);
     return out;
 }
 
@@ -125,8 +129,9 @@ DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std
         [&] { resolveTextureColumns(partners, fallbackColumn, tileColumn, textureColumn); },
         [&](int y) {
             const std::uint8_t* row = dibBits(texture) + textureRow * textureRowBytes;
-            layTextureRow(dibBits(*out) + y * rowBytes, textureIndices(row, bitCount, spread),
-                          bitCount, textureColumn);
+            std::uint8_t* made = dibBits(*out) + y * rowBytes;
+            clearRowPadding(made, rowBytes);
+            layTextureRow(made, textureIndices(row, bitCount, spread), bitCount, textureColumn);
             textureRow = (textureRow + 1) % textureHeight;
         });
     reportFinished(setup.progress);

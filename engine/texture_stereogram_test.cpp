@@ -92,6 +92,22 @@ TEST(TextureStereogram, OddWidthLeavesTheLastLowNibbleClear) {
     for (int y = 0; y < 4; ++y) EXPECT_EQ(dibBits(*out)[y * 52 + 50] & 0x0F, 0) << "row " << y;
 }
 
+TEST(TextureStereogram, MadeInUsedMemoryItHoldsNothingButItsPixels) {
+    for (const int bits : {4, 8}) {
+        for (const int w : {37, 38, 39, 40}) {
+            const DibPtr texture = makeTexture(bits, 16, 4);
+            TextureRun run(*texture);
+            run.params.textureStereoBase = 10;
+            const int h = 100;  // rows beyond the cleared room of a colour table
+            const DibPtr depth = depthFromArt(kHillArt);
+            giveBackFilledBlock(dibBitsOffset(*texture) + static_cast<std::size_t>(w + 4) * h);
+            const DibPtr out = run.make(*depth, w, h);
+            SCOPED_TRACE(testing::Message() << bits << " bits, width " << w);
+            expectNothingButPixels(*out);
+        }
+    }
+}
+
 TEST(TextureStereogram, TakesTheTexturesHeaderAndColourTable) {
     for (int bits : {4, 8}) {
         const DibPtr texture = makeTexture(bits, 30, 10);

@@ -37,8 +37,8 @@ WholeFile checkKind(const struct stat& st, const FileLimit& limit) {
 // so a file that keeps its size ends without growing it; files that report
 // no size (those under /proc) or grow while read make it grow, but never
 // past one byte over the limit.
-WholeFile readToEnd(int fd, std::size_t claimed, const FileLimit& limit,
-                    std::vector<std::uint8_t>& bytes) {
+template <typename Bytes>
+WholeFile readToEnd(int fd, std::size_t claimed, const FileLimit& limit, Bytes& bytes) {
     bytes.resize(claimed + 1);
     std::size_t done = 0;
     for (;;) {
@@ -56,10 +56,8 @@ WholeFile readToEnd(int fd, std::size_t claimed, const FileLimit& limit,
     return WholeFile::Read;
 }
 
-}  // namespace
-
-WholeFile readWholeFile(const std::string& path, const FileLimit& limit,
-                        std::vector<std::uint8_t>& bytes) {
+template <typename Bytes>
+WholeFile readInto(const std::string& path, const FileLimit& limit, Bytes& bytes) {
     bytes.clear();
     // Without waiting for the writer of a pipe, which is refused below.
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -73,6 +71,17 @@ WholeFile readWholeFile(const std::string& path, const FileLimit& limit,
         bytes = {};
         return WholeFile::NoMemory;
     }
+}
+
+}  // namespace
+
+WholeFile readWholeFile(const std::string& path, const FileLimit& limit,
+                        std::vector<std::uint8_t>& bytes) {
+    return readInto(path, limit, bytes);
+}
+
+WholeFile readWholeFile(const std::string& path, const FileLimit& limit, ByteBlock& bytes) {
+    return readInto(path, limit, bytes);
 }
 
 std::string wholeFileProblem(WholeFile result, const FileLimit& limit) {

@@ -7,8 +7,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
+
+// An allocator under which a vector leaves the bytes it grows by unset. For
+// a block that is written whole right after it is made (a file read into
+// it, a picture's rows), zeroing it first is one more pass over memory that
+// is all cache misses.
+template <typename T>
+struct LeftUnset : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = LeftUnset<U>;
+    };
+    LeftUnset() = default;
+    template <typename U>
+    explicit LeftUnset(const LeftUnset<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using ByteBlock = std::vector<std::uint8_t, LeftUnset<std::uint8_t>>;
 
 struct FileLimit {
     const char* kind;  // as a refusal names it
@@ -46,6 +72,7 @@ enum class WholeFile {
 // result bytes holds nothing of use.
 WholeFile readWholeFile(const std::string& path, const FileLimit& limit,
                         std::vector<std::uint8_t>& bytes);
+WholeFile readWholeFile(const std::string& path, const FileLimit& limit, ByteBlock& bytes);
 
 // One line saying why the file was not read, such as "it is a folder"; empty
 // for WholeFile::Read.
