@@ -1,7 +1,13 @@
 #include "platform/gdi/canvas.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <new>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/gdi/objects.h"
 
@@ -10,6 +16,32 @@ namespace {
 
 // The alpha of a shown pixel, which also tells a pending colour from none.
 constexpr std::uint32_t kShownOpaque = 0xFF000000;
+
+// From this many pixels on, a row for the window goes out in streaming
+// stores. The window's image is far larger than the caches, and a plain
+// store that misses first reads in the line it fills: streaming 4 pixels at
+// a time takes about half the time at 1600 x 1200.
+constexpr int kStreamedRow = 64;
+
+// Writes shown(x) for columns [x0, x1) to out, streamed when asked.
+template <class Shown>
+void writeRow(int x0, int x1, std::uint32_t* out, bool streamed, Shown shown) {
+#ifdef __SSE2__
+    if (streamed) {
+        for (; reinterpret_cast<std::uintptr_t>(out) % 16 != 0 && x0 < x1; ++x0) *out++ = shown(x0);
+        for (; x0 + 4 <= x1; x0 += 4, out += 4) {
+            const std::uint64_t low = shown(x0) | std::uint64_t{shown(x0 + 1)} << 32;
+            const std::uint64_t high = shown(x0 + 2) | std::uint64_t{shown(x0 + 3)} << 32;
+            _mm_stream_si128(
+                reinterpret_cast<__m128i*>(out),
+                _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low)));
+        }
+    }
+#else
+    (void)streamed;
+#endif
+    for (; x0 < x1; ++x0) *out++ = shown(x0);
+}
 
 }  // namespace
 
@@ -117,24 +149,52 @@ void Canvas::applyPaletteChanges() {
     storePendingColours();
 }
 
-void Canvas::writeShownRow(int y, int x0, int x1, std::uint32_t* out) const {
+void Canvas::writeShownRows(int y0, int y1, int x0, int x1, std::uint32_t* out,
+                            std::ptrdiff_t stride) const {
+    const bool streamed = stride != 0 && x1 - x0 >= kStreamedRow;
+    for (int y = y0; y < y1; ++y, out += stride) writeShownRow(y, x0, x1, out, streamed);
+#ifdef __SSE2__
+    // Whoever reads the image next, the window system too, sees them.
+    if (streamed) _mm_sfence();
+#endif
+}
+
+void Canvas::writeShownRow(int y, int x0, int x1, std::uint32_t* out, bool streamed) const {
     const std::uint32_t* own = pixels.data() + static_cast<std::size_t>(y) * width;
     if (!coloursPending) {
-        for (int x = x0; x < x1; ++x) *out++ = own[x] | kShownOpaque;
+        writeRow(x0, x1, out, streamed, [own](int x) { return own[x] | kShownOpaque; });
         return;
     }
     const std::uint16_t* refs = paletteRefs.data() + static_cast<std::size_t>(y) * width;
     const std::uint32_t* table = pendingColours.data();
-    // Pixels drawn through an animated palette are the rule here; the loop
-    // is unrolled and the plain pixels kept off its straight path, which
-    // takes two thirds of the time of a plain select at 1600 x 1200.
-#pragma GCC unroll 8
-    for (int x = x0; x < x1; ++x) {
-        std::uint32_t colour = table[refs[x]];
+    // Pixels drawn through an animated palette are the rule here: the plain
+    // ones are kept off the straight path, which takes two thirds of the time
+    // of a plain select.
+    writeRow(x0, x1, out, streamed, [own, refs, table](int x) {
+        const std::uint32_t colour = table[refs[x]];
         if (colour == 0) [[unlikely]]
-            colour = own[x] | kShownOpaque;
-        *out++ = colour;
+            return own[x] | kShownOpaque;
+        return colour;
+    });
+}
+
+RECT Canvas::paletteDrawnBounds() const {
+    RECT bounds{width, height, 0, 0};
+    if (paletteRefs.empty()) return {0, 0, 0, 0};
+    const auto drawn = [](std::uint16_t ref) { return ref != 0; };
+    for (int y = 0; y < height; ++y) {
+        const std::uint16_t* refs = paletteRefs.data() + static_cast<std::size_t>(y) * width;
+        const std::uint16_t* first = std::find_if(refs, refs + width, drawn);
+        if (first == refs + width) continue;
+        const std::uint16_t* beyond = std::find_if(std::make_reverse_iterator(refs + width),
+                                                   std::make_reverse_iterator(first), drawn)
+                                          .base();
+        bounds.left = std::min<LONG>(bounds.left, first - refs);
+        bounds.right = std::max<LONG>(bounds.right, beyond - refs);
+        bounds.top = std::min<LONG>(bounds.top, y);
+        bounds.bottom = y + 1;
     }
+    return bounds.top < bounds.bottom ? bounds : RECT{0, 0, 0, 0};
 }
 
 }  // namespace gdi

@@ -1,6 +1,7 @@
 // Pixel storage shared by memory bitmaps and window surfaces.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,8 +58,19 @@ struct Canvas {
     void storePendingColours();
     // Both: pixels then holds what is shown.
     void applyPaletteChanges();
-    // Columns [x0, x1) of row y as shown, 0xFFRRGGBB, to out.
-    void writeShownRow(int y, int x0, int x1, std::uint32_t* out) const;
+    // Columns [x0, x1) of rows [y0, y1) as shown, 0xFFRRGGBB, row y to
+    // out + (y - y0) * stride. Long rows go out in streaming stores, which
+    // pass the caches by: out is the window's image, not read again soon.
+    // A stride of 0 writes the one row into a buffer that the caller reads
+    // back at once, in plain stores.
+    void writeShownRows(int y0, int y1, int x0, int x1, std::uint32_t* out,
+                        std::ptrdiff_t stride) const;
+    // The smallest rectangle holding every pixel drawn through a palette;
+    // empty when there is none.
+    RECT paletteDrawnBounds() const;
+
+  private:
+    void writeShownRow(int y, int x0, int x1, std::uint32_t* out, bool streamed) const;
 };
 
 // A new canvas filled with fill, or null when memory for its pixels is

@@ -1,6 +1,7 @@
 #include "platform/gdi/surface.h"
 
 #include <new>
+#include <optional>
 
 #include "platform/gdi/dc.h"
 
@@ -10,6 +11,13 @@ class WindowSurface {
   public:
     WindowSurface(int w, int h) : canvas(std::make_shared<Canvas>(w, h, 0xFFFFFF)) {}
     std::shared_ptr<Canvas> canvas;
+    // The part drawn through palettes, found at the first step of an
+    // animation after a drawing. It holds until the next drawing, which
+    // every way of changing pixels or their palettes reports as
+    // canvas->changed.
+    std::optional<RECT> paletteDrawn;
+    // A paint took palette changes that takeSurfaceChanged has not reported.
+    bool recolouredUnreported = false;
 };
 
 std::shared_ptr<WindowSurface> createWindowSurface(int width, int height) {
@@ -52,19 +60,30 @@ const std::uint32_t* surfacePixels(WindowSurface& surface) {
 }
 
 void takeShownColours(WindowSurface& surface) {
-    Canvas& c = *surface.canvas;
-    if (c.takePaletteChanges()) c.changed = true;
+    if (surface.canvas->takePaletteChanges()) surface.recolouredUnreported = true;
 }
 
-void writeShownRow(const WindowSurface& surface, int y, int x0, int x1, std::uint32_t* out) {
-    surface.canvas->writeShownRow(y, x0, x1, out);
+void writeShownRows(const WindowSurface& surface, int y0, int y1, int x0, int x1,
+                    std::uint32_t* out, std::ptrdiff_t stride) {
+    surface.canvas->writeShownRows(y0, y1, x0, x1, out, stride);
 }
 
-bool takeSurfaceChanged(WindowSurface& surface) {
+bool takeSurfaceChanged(WindowSurface& surface, RECT* part) {
     Canvas& c = *surface.canvas;
-    bool changed = c.takePaletteChanges() || c.changed;
-    c.changed = false;
-    return changed;
+    const bool recoloured = c.takePaletteChanges() || surface.recolouredUnreported;
+    surface.recolouredUnreported = false;
+    RECT shown{0, 0, 0, 0};
+    const bool drawn = c.changed;
+    if (drawn) {
+        c.changed = false;
+        surface.paletteDrawn.reset();
+        shown = {0, 0, c.width, c.height};
+    } else if (recoloured) {
+        if (!surface.paletteDrawn) surface.paletteDrawn = c.paletteDrawnBounds();
+        shown = *surface.paletteDrawn;
+    }
+    if (part) *part = shown;
+    return drawn || (shown.left < shown.right && shown.top < shown.bottom);
 }
 
 }  // namespace gdi

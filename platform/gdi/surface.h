@@ -3,6 +3,7 @@
 // on them and copies the pixels to the screen when they changed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -32,12 +33,18 @@ const std::uint32_t* surfacePixels(WindowSurface& surface);
 // Takes the current colours of animated palettes for writeShownRow; a change
 // found is still reported by the next takeSurfaceChanged.
 void takeShownColours(WindowSurface& surface);
-// Columns [x0, x1) of row y (all within the surface) as shown, 0xFFRRGGBB,
-// to out: the colours of animated palettes as last taken, without
-// recolouring the surface itself.
-void writeShownRow(const WindowSurface& surface, int y, int x0, int x1, std::uint32_t* out);
-// True once after anything was drawn or recoloured since the last call.
-bool takeSurfaceChanged(WindowSurface& surface);
+// Columns [x0, x1) of rows [y0, y1) (all within the surface) as shown,
+// 0xFFRRGGBB, row y to out + (y - y0) * stride: the colours of animated
+// palettes as last taken, without recolouring the surface itself. Long rows
+// go out in streaming stores, for a window's image; a stride of 0 writes one
+// row in plain stores, for a buffer read back at once.
+void writeShownRows(const WindowSurface& surface, int y0, int y1, int x0, int x1,
+                    std::uint32_t* out, std::ptrdiff_t stride);
+// True once after anything was drawn or recoloured since the last call; part
+// (when given) is then what must be shown again, in surface pixels: all of
+// the surface after a drawing, the part drawn through palettes when only
+// palettes changed.
+bool takeSurfaceChanged(WindowSurface& surface, RECT* part = nullptr);
 
 // The emulated display: its colour depth (8 by default; tests set 4 or 24)
 // and size, reported by GetDeviceCaps.

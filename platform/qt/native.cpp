@@ -403,8 +403,22 @@ void raise(HWND window) {
     }
 }
 
-void repaint(HWND window) {
-    if (Entry* e = find(window)) e->client->update();
+void repaint(HWND window, const RECT* part) {
+    Entry* e = find(window);
+    if (!e) return;
+    auto* client = dynamic_cast<ClientWidget*>(e->client);
+    if (!part || !client) return e->client->update();
+    const QPointF from = client->widgetPoint({part->left, part->top});
+    const QPointF to = client->widgetPoint({part->right, part->bottom});
+    // Off whole device pixels, the picture's corner is rounded to one: a Qt
+    // pixel more each way holds what that moves.
+    const qreal ratio = client->devicePixelRatioF();
+    const bool whole = from == QPointF(from.toPoint()) && to == QPointF(to.toPoint()) &&
+                       ratio == std::floor(ratio);
+    const int more = whole ? 0 : 1;
+    client->update(
+        QRect(QPoint(int(std::floor(from.x())) - more, int(std::floor(from.y())) - more),
+              QPoint(int(std::ceil(to.x())) - 1 + more, int(std::ceil(to.y())) - 1 + more)));
 }
 
 namespace {

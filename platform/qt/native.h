@@ -102,12 +102,17 @@ struct NativeEvent {
     int height = 0;
 };
 
-// Pixels that a window shows, width x height: writeRow(y, x0, x1, out)
-// writes columns [x0, x1) of row y (from the top) to out as 0xFFRRGGBB.
+// Pixels that a window shows, width x height: writeRows(y0, y1, x0, x1,
+// out, stride) writes columns [x0, x1) of rows [y0, y1) (from the top) as
+// 0xFFRRGGBB, row y to out + (y - y0) * stride. Long rows may go out in
+// streaming stores, for an image that is not read again soon (the window
+// system sees them once the call returns); a stride of 0 writes one row in
+// plain stores, for a buffer that the caller reads back at once.
 struct Pixels {
     int width = 0;
     int height = 0;
-    std::function<void(int y, int x0, int x1, std::uint32_t* out)> writeRow;
+    std::function<void(int y0, int y1, int x0, int x1, std::uint32_t* out, std::ptrdiff_t stride)>
+        writeRows;
 };
 using PixelSource = std::function<Pixels(HWND)>;
 
@@ -140,8 +145,9 @@ void showFullScreen(HWND window);
 void setText(HWND window, const std::string& text);
 void setFocus(HWND window);
 void raise(HWND window);
-// Shows the window's pixels again (they changed).
-void repaint(HWND window);
+// Shows the window's pixels again (they changed): those of part of the
+// client area when given, all otherwise.
+void repaint(HWND window, const RECT* part = nullptr);
 
 void setMenu(HWND window, const std::vector<MenuPopupSetup>& popups);
 void setMenuItemState(HWND window, UINT id, bool checked, bool enabled);

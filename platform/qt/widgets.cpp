@@ -124,30 +124,46 @@ QImage* writableImage(QPainter& painter) {
     return rgb32 && image->isDetached() ? image : nullptr;
 }
 
-// Device columns [x0, x1) of a line of device row y, from the pixels whose
-// corner is at device point origin, each scale x scale device pixels.
-void writeDeviceRow(const Pixels& pixels, QPoint origin, int scale, int y, int x0, int x1,
-                    std::uint32_t* line, std::vector<std::uint32_t>& programRow) {
-    const int row = (y - origin.y()) / scale;
+// The device pixels of part (within the picture) into image, from the
+// pixels whose corner is at device point origin, each scale x scale device
+// pixels. At a scale above 1 each program row is written into programRow
+// and spread from there.
+void writeDevicePixels(const Pixels& pixels, QPoint origin, int scale, const QRect& part,
+                       QImage& image, std::vector<std::uint32_t>& programRow) {
+    const auto line = [&image](int y) {
+        return reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+    };
+    const int x0 = part.left(), x1 = part.right() + 1;
+    if (scale == 1) {
+        const QPoint from = part.topLeft() - origin;
+        return pixels.writeRows(from.y(), from.y() + part.height(), from.x(),
+                                from.x() + part.width(), line(part.top()) + x0,
+                                image.bytesPerLine() / 4);
+    }
     const int first = (x0 - origin.x()) / scale, beyond = (x1 - 1 - origin.x()) / scale + 1;
-    if (scale == 1) return pixels.writeRow(row, first, beyond, line + x0);
     programRow.resize(std::size_t(beyond - first));
-    pixels.writeRow(row, first, beyond, programRow.data());
-    for (int x = x0; x < x1; ++x)
-        line[x] = programRow[std::size_t((x - origin.x()) / scale - first)];
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const int row = (y - origin.y()) / scale;
+        pixels.writeRows(row, row + 1, first, beyond, programRow.data(), 0);
+        std::uint32_t* out = line(y);
+        for (int x = x0; x < x1; ++x)
+            out[x] = programRow[std::size_t((x - origin.x()) / scale - first)];
+    }
 }
 
 // The pixels at program point at, and white around them over the rest of the
-// widget when whiteAround is set. Each step of a palette animation repaints
-// the whole window, so the shown colours go straight into the painter's
-// image, one pass over the part being painted; other devices get an image.
+// widget when whiteAround is set. A step of a palette animation repaints the
+// part drawn through the palette, so the shown colours go straight into the
+// painter's image, one pass over the part being painted; other devices get
+// an image.
 void showPixels(QPainter& painter, const Pixels& pixels, QPoint at, bool whiteAround) {
     QImage* image = writableImage(painter);
     if (!image) {
         QImage shown(pixels.width, pixels.height, QImage::Format_RGB32);
+        // Drawn from at once: written in plain stores.
         for (int y = 0; y < pixels.height; ++y)
-            pixels.writeRow(y, 0, pixels.width,
-                            reinterpret_cast<std::uint32_t*>(shown.scanLine(y)));
+            pixels.writeRows(y, y + 1, 0, pixels.width,
+                             reinterpret_cast<std::uint32_t*>(shown.scanLine(y)), 0);
         if (whiteAround) {
             const QTransform program = painter.worldTransform();
             painter.resetTransform();
@@ -163,17 +179,14 @@ void showPixels(QPainter& painter, const Pixels& pixels, QPoint at, bool whiteAr
     const QRegion paintable = painter.paintEngine()->systemClip() & image->rect();
     std::vector<std::uint32_t> programRow;
     for (const QRect& r : paintable) {
-        const int left = r.left(), end = r.right() + 1;
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* line = reinterpret_cast<std::uint32_t*>(image->scanLine(y));
-            const bool rowShown = y >= picture.top() && y <= picture.bottom();
-            const int x0 = rowShown ? std::clamp(picture.left(), left, end) : left;
-            const int x1 = rowShown ? std::clamp(picture.right() + 1, x0, end) : left;
-            if (x0 < x1) writeDeviceRow(pixels, origin, scale, y, x0, x1, line, programRow);
-            if (!whiteAround) continue;
-            std::fill(line + left, line + x0, 0xFFFFFFFFu);
-            std::fill(line + x1, line + end, 0xFFFFFFFFu);
-        }
+        const QRect shown = r & picture;
+        if (!shown.isEmpty()) writeDevicePixels(pixels, origin, scale, shown, *image, programRow);
+        if (!whiteAround) continue;
+        for (const QRect& white : QRegion(r) - shown)
+            for (int y = white.top(); y <= white.bottom(); ++y) {
+                auto* line = reinterpret_cast<std::uint32_t*>(image->scanLine(y));
+                std::fill(line + white.left(), line + white.right() + 1, 0xFFFFFFFFu);
+            }
     }
 }
 
@@ -244,9 +257,9 @@ void ClientWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const Pixels pixels = pixelSource ? pixelSource(window_) : Pixels{};
     // What the window leaves of the widget's whole Qt pixels stays white.
-    if (!pixels.writeRow) painter.fillRect(rect(), Qt::white);
+    if (!pixels.writeRows) painter.fillRect(rect(), Qt::white);
     paintInProgramPixels(painter, corner_);
-    if (pixels.writeRow) showPixels(painter, pixels, QPoint(border_, border_), true);
+    if (pixels.writeRows) showPixels(painter, pixels, QPoint(border_, border_), true);
     if (border_) drawFrame(painter, windowSize());
 }
 
@@ -391,7 +404,7 @@ void DialogWidget::moveEvent(QMoveEvent*) {
 
 void StaticWidget::paintEvent(QPaintEvent* e) {
     Pixels pixels = pixelSource ? pixelSource(window_) : Pixels{};
-    if (!pixels.writeRow) return QLabel::paintEvent(e);
+    if (!pixels.writeRows) return QLabel::paintEvent(e);
     QPainter painter(this);
     paintInProgramPixels(painter, QPointF());
     showPixels(painter, pixels, QPoint(), false);

@@ -127,9 +127,9 @@ std::vector<std::uint32_t> windowPixels(HWND window, int* width, int* height) {
     native::Pixels p = user::surfacePixelsOf(window);
     if (width) *width = p.width;
     if (height) *height = p.height;
-    if (!p.writeRow) return {};
+    if (!p.writeRows) return {};
     std::vector<std::uint32_t> pixels(std::size_t(p.width) * p.height);
-    for (int y = 0; y < p.height; ++y) p.writeRow(y, 0, p.width, &pixels[std::size_t(y) * p.width]);
+    p.writeRows(0, p.height, 0, p.width, pixels.data(), p.width);
     for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
     return pixels;
 }

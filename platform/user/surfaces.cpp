@@ -41,8 +41,9 @@ void dropSurface(HWND window) {
 }
 
 void showChangedSurfaces() {
+    RECT part;
     for (auto& [window, surface] : surfaces)
-        if (gdi::takeSurfaceChanged(*surface)) native::repaint(window);
+        if (gdi::takeSurfaceChanged(*surface, &part)) native::repaint(window, &part);
 }
 
 native::Pixels surfacePixelsOf(HWND window) {
@@ -50,9 +51,10 @@ native::Pixels surfacePixelsOf(HWND window) {
     if (it == surfaces.end()) return {};
     std::shared_ptr<gdi::WindowSurface> s = it->second;
     gdi::takeShownColours(*s);
-    return {
-        gdi::surfaceWidth(*s), gdi::surfaceHeight(*s),
-        [s](int y, int x0, int x1, std::uint32_t* out) { gdi::writeShownRow(*s, y, x0, x1, out); }};
+    return {gdi::surfaceWidth(*s), gdi::surfaceHeight(*s),
+            [s](int y0, int y1, int x0, int x1, std::uint32_t* out, std::ptrdiff_t stride) {
+                gdi::writeShownRows(*s, y0, y1, x0, x1, out, stride);
+            }};
 }
 
 HDC surfaceDC(HWND window, const RECT* clip) {

@@ -4,10 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/gdi.h"
 #include "platform/gdi/surface.h"
@@ -138,14 +143,36 @@ void BM_PaletteAnimationStep1600x1200(benchmark::State& state) {
         std::rotate(entries.begin(), entries.begin() + 1, entries.end());
         AnimatePalette(handle, 0, kEntries, entries.data());
         benchmark::DoNotOptimize(gdi::takeSurfaceChanged(*surface));
-        for (int y = 0; y < kHeight; ++y)
-            gdi::writeShownRow(*surface, y, 0, kWidth, &window[std::size_t{kWidth} * y]);
+        gdi::writeShownRows(*surface, 0, kHeight, 0, kWidth, window.data(), kWidth);
         benchmark::DoNotOptimize(window.data());
     }
     gdi::releaseSurfaceDC(dc);
     DeleteObject(handle);
 }
 BENCHMARK(BM_PaletteAnimationStep1600x1200)->Unit(benchmark::kMillisecond);
+
+// The floor of a step: every pixel of the 1600 x 1200 image written once, one
+// colour, in the streaming stores that a step uses, with no palette to read.
+// Any step writes at least this much, so no step is faster.
+void BM_PaletteAnimationFloor1600x1200(benchmark::State& state) {
+    constexpr std::size_t kPixels = std::size_t{1600} * 1200;
+    std::vector<std::uint32_t> window(kPixels + 4);
+    auto* out = reinterpret_cast<std::uint32_t*>(
+        (reinterpret_cast<std::uintptr_t>(window.data()) + 15) & ~std::uintptr_t{15});
+    std::uint32_t colour = 0xFF000000;
+    for (auto _ : state) {
+#ifdef __SSE2__
+        const __m128i four = _mm_set1_epi32(static_cast<int>(++colour));
+        for (std::size_t p = 0; p < kPixels; p += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + p), four);
+        _mm_sfence();
+#else
+        std::fill(out, out + kPixels, ++colour);
+#endif
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_PaletteAnimationFloor1600x1200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,8 +2,11 @@
 // entries follows them, lazily.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -134,7 +137,7 @@ struct RotatedPicture {
     // What the window shows, and what the surface holds once read: the same.
     std::vector<std::uint32_t> shownRow() const {
         std::vector<std::uint32_t> row(3);
-        gdi::writeShownRow(*surface, 0, 0, 3, row.data());
+        gdi::writeShownRows(*surface, 0, 1, 0, 3, row.data(), 3);
         for (std::uint32_t& pixel : row) pixel &= 0xFFFFFF;
         const std::uint32_t* held = gdi::surfacePixels(*surface);
         EXPECT_EQ(row, std::vector<std::uint32_t>(held, held + 3));
@@ -174,6 +177,128 @@ TEST(PaletteAnimation, WhatIsShownIsWhatIsReadAndDrawnOver) {
         LineTo(picture.dc, 2, 0);
         EXPECT_EQ(picture.shownRow(), (std::vector<std::uint32_t>{
                                           shown(kGreen), ~shown(kBlue) & 0xFFFFFF, shown(kRed)}));
+    }
+}
+
+// A surface with the 3 x 1 picture drawn at (2, 1) through a reserved palette,
+// the rest white: what takeSurfaceChanged asks to show again after each event.
+TEST(PaletteAnimation, AStepShowsAgainOnlyThePartDrawnThroughThePalette) {
+    auto surface = gdi::createWindowSurface(6, 4);
+    HDC dc = gdi::createSurfaceDC(surface);
+    PaletteBlock block({kRed, kGreen, kBlue}, PC_RESERVED);
+    HPALETTE palette = CreatePalette(block.log());
+    SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+    ThreeColours dib;
+    SetDIBitsToDevice(dc, 2, 1, 3, 1, 0, 0, 0, 1, dib.bits(), dib.info(), DIB_RGB_COLORS);
+    std::vector<PALETTEENTRY> entries;
+    for (COLORREF c : {kGreen, kBlue, kRed})
+        entries.push_back({GetRValue(c), GetGValue(c), GetBValue(c), PC_RESERVED});
+    const auto step = [&] {
+        std::rotate(entries.begin(), entries.begin() + 1, entries.end());
+        AnimatePalette(palette, 0, 3, entries.data());
+    };
+    const auto paint = [&] {
+        // What a paint between two looks does: it takes the colours itself.
+        gdi::takeShownColours(*surface);
+        std::vector<std::uint32_t> row(6);
+        gdi::writeShownRows(*surface, 1, 2, 0, 6, row.data(), 6);
+    };
+    const auto plainDot = [&] { SetPixel(dc, 0, 3, kRed); };
+    const RECT whole{0, 0, 6, 4}, picture{2, 1, 5, 2}, none{0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        bool changed;
+        RECT part;
+    };
+    const Case cases[] = {
+        {"the first look after the drawing", [] {}, true, whole},
+        {"nothing happened", [] {}, false, none},
+        {"an animation step", step, true, picture},
+        {"a step that a paint already showed", [&] { step(), paint(); }, true, picture},
+        {"a plain dot drawn", plainDot, true, whole},
+        {"a step after the dot", step, true, picture},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        RECT part{-1, -1, -1, -1};
+        EXPECT_EQ(gdi::takeSurfaceChanged(*surface, &part), c.changed) << c.what;
+        EXPECT_EQ(std::vector<LONG>({part.left, part.top, part.right, part.bottom}),
+                  std::vector<LONG>({c.part.left, c.part.top, c.part.right, c.part.bottom}))
+            << c.what;
+    }
+    gdi::releaseSurfaceDC(dc);
+    DeleteObject(palette);
+}
+
+// The shown rows against the pixels that the surface holds once recoloured,
+// for every alignment of the output, short rows and long ones (which go out
+// in streaming stores), in blocks and one row at a time, with and without a
+// step pending: a 203 x 3 stripe of the three entries, every seventh pixel
+// painted over plain, so that references and plain pixels mix.
+TEST(PaletteAnimation, ShownRowsAreThePixelsAsRecolouredAtAnyAlignment) {
+    constexpr int kWidth = 203, kHeight = 3;
+    for (bool stepped : {false, true}) {
+        auto surface = gdi::createWindowSurface(kWidth, kHeight);
+        HDC dc = gdi::createSurfaceDC(surface);
+        PaletteBlock block({kRed, kGreen, kBlue}, PC_RESERVED);
+        HPALETTE palette = CreatePalette(block.log());
+        SelectPalette(dc, palette, FALSE);
+        RealizePalette(dc);
+        ThreeColours dib;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; x += 3)
+                SetDIBitsToDevice(dc, x + y, y, 3, 1, 0, 0, 0, 1, dib.bits(), dib.info(),
+                                  DIB_RGB_COLORS);
+        for (int p = 0; p < kWidth * kHeight; p += 7) SetPixel(dc, p % kWidth, p / kWidth, kBlue);
+        if (stepped) {
+            std::vector<PALETTEENTRY> entries;
+            for (COLORREF c : {kBlue, kRed, kGreen})
+                entries.push_back({GetRValue(c), GetGValue(c), GetBValue(c), PC_RESERVED});
+            AnimatePalette(palette, 0, 3, entries.data());
+        }
+        gdi::takeShownColours(*surface);
+        struct Written {
+            int x0, x1, offset;
+            std::ptrdiff_t stride;  // 0: one row at a time
+            std::vector<std::uint32_t> out;
+        };
+        std::vector<Written> written;
+        constexpr std::uint32_t kUntouched = 0x12345678;
+        for (auto [x0, x1] : {std::pair{0, kWidth}, {1, kWidth}, {5, 70}, {3, 66}, {0, 63}, {7, 9}})
+            for (int offset = 0; offset < 4; ++offset)
+                for (std::ptrdiff_t stride : {std::ptrdiff_t{0}, std::ptrdiff_t{kWidth + 1}}) {
+                    Written w{x0, x1, offset, stride,
+                              std::vector<std::uint32_t>(offset + (kWidth + 1) * kHeight + 4,
+                                                         kUntouched)};
+                    for (int y = 0; y < kHeight; ++y) {
+                        if (stride) {
+                            if (y == 0)
+                                gdi::writeShownRows(*surface, 0, kHeight, x0, x1,
+                                                    w.out.data() + offset, stride);
+                        } else {
+                            gdi::writeShownRows(*surface, y, y + 1, x0, x1,
+                                                w.out.data() + offset + y * (kWidth + 1), 0);
+                        }
+                    }
+                    written.push_back(std::move(w));
+                }
+        const std::uint32_t* held = gdi::surfacePixels(*surface);
+        for (const Written& w : written)
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = -1; x <= kWidth; ++x) {
+                    const std::size_t at = w.offset + y * (kWidth + 1) + (x - w.x0);
+                    if (x < w.x0 - 1 || x > w.x1) continue;
+                    const std::uint32_t expected =
+                        x >= w.x0 && x < w.x1 ? 0xFF000000 | held[y * kWidth + x] : kUntouched;
+                    if (x < w.x0 && at >= w.out.size()) continue;
+                    ASSERT_EQ(w.out[at], expected)
+                        << "stepped " << stepped << " columns " << w.x0 << "-" << w.x1 << " offset "
+                        << w.offset << " stride " << w.stride << " at " << x << ", " << y;
+                }
+        gdi::releaseSurfaceDC(dc);
+        DeleteObject(palette);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <cstdlib>
 #include <filesystem>
@@ -192,9 +193,12 @@ TEST_F(QtWidgetsTest, AWindowsPixelsLandAlikeInEveryImageFormat) {
                                          {0xA0B0C0, 0xD0E0F0, 0x123456}};
     const native::PixelSource before = native::pixelSource;
     native::pixelSource = [&picture](HWND) {
-        return native::Pixels{3, 2, [&picture](int y, int x0, int x1, std::uint32_t* out) {
-                                  for (int x = x0; x < x1; ++x) *out++ = 0xFF000000 | picture[y][x];
-                              }};
+        return native::Pixels{
+            3, 2,
+            [&picture](int y0, int y1, int x0, int x1, std::uint32_t* out, std::ptrdiff_t stride) {
+                for (int y = y0; y < y1; ++y, out += stride)
+                    for (int x = x0; x < x1; ++x) out[x - x0] = 0xFF000000 | picture[y][x];
+            }};
     };
     native::ClientWidget widget(nullptr, false, nullptr);
     widget.resize(4, 3);
@@ -215,6 +219,52 @@ TEST_F(QtWidgetsTest, AWindowsPixelsLandAlikeInEveryImageFormat) {
             }
     }
     native::pixelSource = before;
+}
+
+// Records the region of each paint of the widget it watches.
+struct PaintRegions : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+    std::vector<QRegion> painted;
+};
+
+// A popup of 20 x 10 pixels with a border at (30, 40): a repaint of part of
+// its client area repaints just the Qt pixels of that part (from 1, 1 of the
+// widget, inside the border), a repaint without one all of it.
+TEST_F(QtWidgetsTest, ARepaintOfPartOfTheClientAreaPaintsOnlyThatPart) {
+    const HWND window = reinterpret_cast<HWND>(std::uintptr_t{0x7E57});
+    native::WidgetSetup setup;
+    setup.window = window;
+    setup.kind = native::WidgetKind::Popup;
+    setup.border = true;
+    native::create(setup);
+    native::setGeometry(window, RECT{30, 40, 50, 50});
+    native::setVisible(window, true);
+    QWidget* widget = native::clientWidget(window);
+    ASSERT_NE(widget, nullptr);
+    QCoreApplication::processEvents();
+    PaintRegions regions;
+    widget->installEventFilter(&regions);
+    const RECT part{2, 1, 5, 3};
+    const struct {
+        const char* what;
+        const RECT* part;
+        QRect painted;
+    } cases[] = {
+        {"a part", &part, QRect(3, 2, 3, 2)},
+        {"the whole window", nullptr, QRect(0, 0, 20, 10)},
+    };
+    for (const auto& c : cases) {
+        regions.painted.clear();
+        native::repaint(window, c.part);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(regions.painted.size(), 1u) << c.what;
+        EXPECT_EQ(regions.painted.front(), QRegion(c.painted)) << c.what;
+    }
+    widget->removeEventFilter(&regions);
+    native::destroy(window);
 }
 
 // The box is as wide as a window manager's title bar needs for the whole
