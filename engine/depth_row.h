@@ -20,6 +20,19 @@ struct ShiftRun {
     int first, end, shift;
 };
 
+// A row's columns in order: one column without a partner (p 0), or n
+// columns whose partners are p to p + n - 1.
+struct PartnerRun {
+    int x, n, p;
+    bool operator==(const PartnerRun&) const = default;
+};
+struct PartnerRuns {
+    std::vector<PartnerRun> slots;  // the runs first
+    int count = 0;
+    const PartnerRun* begin() const { return slots.data(); }
+    const PartnerRun* end() const { return slots.data() + count; }
+};
+
 struct PartnerRow {
     // For a picture width columns wide made from source rows of sourceWidth
     // pixels.
@@ -30,12 +43,14 @@ struct PartnerRow {
     // ((p + 1) * width) / sourceWidth - 1. With no source pixels every
     // column keeps shift 0.
     int sourceWidth;
+    std::vector<int> firstColumn;  // of each source pixel, and width at sourceWidth
     std::vector<int> depth;        // shift of each output column
     std::vector<ShiftRun> shifts;  // the same shifts as runs, left to right
     std::vector<int> partner;      // 0: none
-    // Link building: the nearest shift seen at each column as target and as
-    // source, and in cross viewing the target each source column was given.
-    std::vector<int> targetDepth, sourceDepth, link;
+    PartnerRuns runs;              // the runs of partner
+    // Link building: the shift of the claim each column took last as
+    // target and as source (-1 for none).
+    std::vector<std::int16_t> targetDepth, sourceDepth;
 };
 
 // True when depth holds hs rows of ws 4-bit pixels after its header and
@@ -49,37 +64,27 @@ const std::uint8_t* depthBitmapRow(const PackedDib& depth, int ws, int s);
 // row.depth and row.shifts.
 void spreadDepthRow(PartnerRow& row, const std::uint8_t* source, int m);
 
-// Fills row.partner from row.depth. viewingMethod kViewCross means cross
-// viewing, anything else parallel.
+// Fills row.partner and row.runs from row.depth. viewingMethod kViewCross
+// means cross viewing, anything else parallel.
 void findPartners(PartnerRow& row, int viewingMethod, int stereoBase);
 
 // What the partners of a source row come from.
 struct DepthSource {
     const PackedDib* bitmap;  // covers ws x hs 4-bit pixels
     int ws, hs;
-    int m;  // depth multiplier
+    int m;  // depth multiplier, -8 to 10 (depthMultiplier)
     int viewingMethod;
     int stereoBase;
 };
 
-// Spreads source row s and finds its partners (row.depth is left as it
-// was: the partners come from row.shifts).
+// Spreads source row s and finds its partners and their runs (row.depth is
+// left as it was: the partners come from row.shifts).
 void buildPartners(PartnerRow& row, const DepthSource& source, int s);
 // True when source rows a and b hold the same pixels (false for a row -1).
 bool sameSourceRows(const DepthSource& source, int a, int b);
 
-// A row's columns in order: one column without a partner (p 0), or n
-// columns whose partners are p to p + n - 1.
-struct PartnerRun {
-    int x, n, p;
-};
-struct PartnerRuns {
-    std::vector<PartnerRun> slots;  // the runs first
-    int count = 0;
-    const PartnerRun* begin() const { return slots.data(); }
-    const PartnerRun* end() const { return slots.data() + count; }
-};
-// The runs of partner, a row's partners.
+// The runs of partner, a row's partners, as a PartnerRow holds them for
+// its own.
 void findPartnerRuns(const std::vector<int>& partner, PartnerRuns& runs);
 
 // The partners of every column of a picture width columns wide for source

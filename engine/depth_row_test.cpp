@@ -115,27 +115,52 @@ std::vector<int> referencePartners(const std::vector<int>& depth, int viewingMet
     return partner;
 }
 
+// The runs of a row's partners, column by column: a column without a
+// partner alone, a partner that follows on from the one before extending
+// its run.
+std::vector<PartnerRun> referenceRuns(const std::vector<int>& partner) {
+    std::vector<PartnerRun> runs;
+    for (int x = 0; x < static_cast<int>(partner.size()); ++x) {
+        if (x > 0 && partner[x] != 0 && partner[x - 1] != 0 && partner[x] == partner[x - 1] + 1) {
+            ++runs.back().n;
+        } else {
+            runs.push_back(PartnerRun{x, 1, partner[x]});
+        }
+    }
+    return runs;
+}
+
 TEST(DepthRow, RunByRunSearchGivesTheColumnByColumnPartners) {
     // Seeded rows of runs 1 to 40 columns long at random levels, some rows
-    // narrower than the base, every depth multiplier.
+    // narrower than the base or than a few words of columns, every depth
+    // multiplier a parameter set can give (negative ones included). The
+    // runs found with the partners are those of the partners.
     std::uint32_t seed = 2024;
     const auto next = [&](int n) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
     };
-    for (int trial = 0; trial < 400; ++trial) {
-        const int width = 1 + next(700), m = 1 + next(3), base = next(260) - 10;
+    for (int trial = 0; trial < 600; ++trial) {
+        const int width = 1 + next(trial % 3 ? 700 : 20), m = next(19) - 8, base = next(260) - 10;
         std::vector<int> depth;
         while (static_cast<int>(depth.size()) < width)
             depth.insert(depth.end(), 1 + next(40), m * next(16));
         depth.resize(width);
-        for (int method : {kViewParallel, kViewCross})
-            ASSERT_EQ(partnersOf(depth, method, base), referencePartners(depth, method, base))
+        for (int method : {kViewParallel, kViewCross}) {
+            PartnerRow row(width, width);
+            row.depth = depth;
+            findPartners(row, method, base);
+            const std::vector<int> expected = referencePartners(depth, method, base);
+            ASSERT_EQ(row.partner, expected) << "trial " << trial << " method " << method;
+            ASSERT_EQ(std::vector<PartnerRun>(row.runs.begin(), row.runs.end()),
+                      referenceRuns(expected))
                 << "trial " << trial << " method " << method;
+        }
     }
 }
 
-// Source rows of runs 1 to 9 pixels long, starting at either nibble of a
+// Source rows of runs 1 to 9 pixels long, or in every other row up to 60
+// (longer than the bytes passed at a time), starting at either nibble of a
 // byte, spread over fewer and more columns than pixels: each column shows
 // the pixel whose share holds it, and the partners found from the source
 // row are those of that spread.
@@ -145,11 +170,11 @@ TEST(DepthRow, SpreadingRunsOfPixelsGivesEveryColumnItsPixel) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
     };
-    for (int trial = 0; trial < 300; ++trial) {
-        const int ws = 1 + next(90), width = 1 + next(300), m = 1 + next(3);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int ws = 1 + next(trial % 2 ? 90 : 250), width = 1 + next(300), m = 1 + next(3);
         std::vector<int> values;
         while (static_cast<int>(values.size()) < ws)
-            values.insert(values.end(), 1 + next(9), next(16));
+            values.insert(values.end(), 1 + next(trial % 2 ? 9 : 60), next(16));
         const DibPtr source = allocDib4(static_cast<std::int16_t>(ws), 1);
         std::vector<int> expected(width);
         for (int p = 0; p < ws; ++p) {

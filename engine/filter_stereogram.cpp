@@ -121,8 +121,7 @@ void repeatRun(std::int16_t* current, const std::int16_t* previous, const Partne
 // repeated columns are copied whole. The width and the palette size are
 // held in locals, as the drawing of a random number could otherwise be
 // taken to change them.
-void decideRow(FilterRows& rows, const PartnerRow& partners, const PartnerRuns& runs,
-               const Filter& f, RandomState& random) {
+void decideRow(FilterRows& rows, const PartnerRow& partners, const Filter& f, RandomState& random) {
     std::int16_t* current = rows.current();
     const std::int16_t* previous = rows.previous();
     const int colorCount = f.colorCount;
@@ -136,7 +135,7 @@ void decideRow(FilterRows& rows, const PartnerRow& partners, const PartnerRuns& 
         rows.inPalette = true;
         return;
     }
-    for (const PartnerRun& run : runs) {
+    for (const PartnerRun& run : partners.runs) {
         if (run.p == 0) {
             current[run.x] = static_cast<std::int16_t>(
                 foldIntoPalette(filteredColor(f, previous + run.x, random), colorCount));
@@ -148,9 +147,9 @@ void decideRow(FilterRows& rows, const PartnerRow& partners, const PartnerRuns& 
 
 // The decided row as output pixels: 8-bit a byte a column, 4-bit packed.
 template <int Bits>
-void makeFilterRow(FilterRows& rows, const PartnerRow& partners, const PartnerRuns& runs,
-                   const Filter& f, RandomState& random, std::uint8_t* out) {
-    decideRow(rows, partners, runs, f, random);
+void makeFilterRow(FilterRows& rows, const PartnerRow& partners, const Filter& f,
+                   RandomState& random, std::uint8_t* out) {
+    decideRow(rows, partners, f, random);
     const std::int16_t* current = rows.current();
     if constexpr (Bits == 8)
         std::transform(current, current + rows.width, out,
@@ -217,24 +216,22 @@ DibPtr makeFilterPicture(const FilterSetup& setup, const PackedDib& depth, std::
 
     // Rows made and thrown away before the picture, so that the filter has
     // settled by its bottom row.
-    PartnerRuns runs;
     buildPartners(partners, source, 0);
-    findPartnerRuns(partners.partner, runs);
     for (int k = 0; k < params.leadInRows; ++k) {
-        makeFilterRow<0>(rows, partners, runs, filter, random, nullptr);
+        makeFilterRow<0>(rows, partners, filter, random, nullptr);
         advanceRow(rows);
     }
     reportRowsMade(setup.progress, 0, h);
 
     forEachOutputRow(
-        partners, source, h, setup.progress, [&] { findPartnerRuns(partners.partner, runs); },
+        partners, source, h, setup.progress, [] {},
         [&](int y) {
             std::uint8_t* row = dibBits(*out) + y * rowBytes;
             clearRowPadding(row, rowBytes);
             if (bitCount == 8) {
-                makeFilterRow<8>(rows, partners, runs, filter, random, row);
+                makeFilterRow<8>(rows, partners, filter, random, row);
             } else {
-                makeFilterRow<4>(rows, partners, runs, filter, random, row);
+                makeFilterRow<4>(rows, partners, filter, random, row);
             }
             advanceRow(rows);
         });
