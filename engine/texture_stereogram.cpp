@@ -71,14 +71,29 @@ std::vector<int> fallbackColumns(int width, int stereoBase, int adjust) {
     return from;
 }
 
-// The colour indices of a texture row, one byte each: the 4-bit ones
-// unpacked into spread, the 8-bit ones as they are.
-const std::uint8_t* textureIndices(const std::uint8_t* textureRow, int bitCount,
-                                   std::vector<std::uint8_t>& spread) {
-    if (bitCount == 8) return textureRow;
-    for (std::size_t x = 0; x < spread.size(); ++x)
-        spread[x] = static_cast<std::uint8_t>(nibbleAt(textureRow, static_cast<int>(x)));
-    return spread.data();
+// The colour indices of the texture rows a picture of the given width and
+// height shows, one byte each from first, row r at first + r * stride: the
+// 8-bit rows as they are, the 4-bit ones unpacked into spread once for the
+// picture (only the columns shown) instead of once for every output row.
+struct TextureIndices {
+    const std::uint8_t* first;
+    std::size_t stride;
+};
+
+TextureIndices textureIndices(const PackedDib& texture, int width, int height,
+                              std::vector<std::uint8_t>& spread) {
+    const int bitCount = dibBitCount(texture), textureWidth = dibWidth(texture);
+    const std::size_t rowBytes = dibRowBytes(textureWidth, bitCount);
+    if (bitCount == 8) return {dibBits(texture), rowBytes};
+    const int columns = std::min<int>(textureWidth, width),
+              rows = std::min<int>(dibHeight(texture), height);
+    spread.resize(static_cast<std::size_t>(columns) * rows);
+    for (int y = 0; y < rows; ++y) {
+        const std::uint8_t* row = dibBits(texture) + y * rowBytes;
+        std::uint8_t* to = spread.data() + static_cast<std::size_t>(y) * columns;
+        for (int x = 0; x < columns; ++x) to[x] = static_cast<std::uint8_t>(nibbleAt(row, x));
+    }
+    return {spread.data(), static_cast<std::size_t>(columns)};
 }
 
 // With 4 bits and an odd width the last byte's low nibble stays 0.
@@ -106,7 +121,6 @@ DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std
     const GenerationParameters& params = setup.params;
     const int bitCount = dibBitCount(texture), rowBytes = dibRowBytes(width, bitCount);
     const int textureWidth = dibWidth(texture), textureHeight = dibHeight(texture);
-    const int textureRowBytes = dibRowBytes(textureWidth, bitCount);
     const int stereoBase = params.textureStereoBase;
     const DepthSource source{.bitmap = &depth,
                              .ws = ws,
@@ -118,7 +132,8 @@ DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std
     std::vector<int> tileColumn(width), textureColumn(width);
     const std::vector<int> fallbackColumn =
         fallbackColumns(width, stereoBase, params.textureAdjust);
-    std::vector<std::uint8_t> spread(bitCount == 4 ? std::min(textureWidth, width) : 0);
+    std::vector<std::uint8_t> spread;
+    const TextureIndices indices = textureIndices(texture, width, h, spread);
     // Tiled pixel for pixel; of a texture wider than the picture only the
     // first columns are used.
     for (int x = 0; x < width; ++x) tileColumn[x] = x % textureWidth;
@@ -128,10 +143,10 @@ DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std
         partners, source, h, setup.progress,
         [&] { resolveTextureColumns(partners, fallbackColumn, tileColumn, textureColumn); },
         [&](int y) {
-            const std::uint8_t* row = dibBits(texture) + textureRow * textureRowBytes;
             std::uint8_t* made = dibBits(*out) + y * rowBytes;
             clearRowPadding(made, rowBytes);
-            layTextureRow(made, textureIndices(row, bitCount, spread), bitCount, textureColumn);
+            layTextureRow(made, indices.first + textureRow * indices.stride, bitCount,
+                          textureColumn);
             textureRow = (textureRow + 1) % textureHeight;
         });
     reportFinished(setup.progress);

@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "engine/stereogram.h"
 #include "engine/stereogram_fixtures.h"
@@ -207,6 +210,114 @@ TEST(TextureStereogram, EveryPixelRepeatsAPartnerToItsLeft) {
                              << bits << " bits, method " << method << " base " << base);
                 expectPartnersRepeated(*out, DepthSource{depth.get(), 16, 7, 3, method, base});
             }
+        }
+    }
+}
+
+// A texture whose rows spell out the number of each column, one digit of
+// `bits` bits a row, lowest first: the digit rows of an output row made from
+// the same source row tell which texture column each of its columns shows.
+constexpr int kDigitRows = 3;
+
+DibPtr columnNumberTexture(int bits, int tw) {
+    DibPtr dib = makeTexture(bits, tw, kDigitRows);
+    for (int y = 0; y < kDigitRows; ++y) {
+        std::uint8_t* row = dibBits(*dib) + y * dibRowBytes(tw, bits);
+        for (int x = 0; x < tw; ++x) setPixel(row, bits, x, x >> (bits * y) & ((1 << bits) - 1));
+    }
+    return dib;
+}
+
+int shownColumn(const PackedDib& out, int bits, int s, int x) {
+    int column = 0;
+    for (int y = 0; y < kDigitRows; ++y)
+        column |= pixelOf(out, x, kDigitRows * s + y) << (bits * y);
+    return column;
+}
+
+// Column by column, left to right: each column takes what its partner or,
+// unlinked, its fallback column holds at that moment, every column holding
+// the tiled texture until then.
+std::vector<int> columnsOneByOne(const std::vector<int>& partner, int tw, int stereoBase,
+                                 int adjust) {
+    const int w = static_cast<int>(partner.size());
+    std::vector<int> column(w);
+    for (int x = 0; x < w; ++x) column[x] = x % tw;
+    for (int x = 0; x < w; ++x) {
+        const bool beyondBase = x > stereoBase && x - adjust >= 0 && x - adjust < w;
+        column[x] = column[partner[x] != 0 ? partner[x] : beyondBase ? x - adjust : x];
+    }
+    return column;
+}
+
+// Rows of random levels in random runs, some a single pixel wide.
+std::vector<std::string> randomDepthArt(int ws, int hs) {
+    std::mt19937 random(15);
+    std::vector<std::string> art;
+    for (int s = 0; s < hs; ++s) {
+        std::string line;
+        while (static_cast<int>(line.size()) < ws) {
+            const char level = "0123456789ABCDEF"[random() % 16];
+            line.append(1 + random() % 6, level);
+        }
+        line.resize(ws);
+        art.push_back(line);
+    }
+    return art;
+}
+
+TEST(TextureStereogram, EveryColumnShowsWhatTheColumnByColumnLayoutGives) {
+    const std::vector<std::string> random = randomDepthArt(60, 24);
+    const std::vector<std::string> block = {"0000FF0000", "00FF000000", "F0000000FF"};
+    const std::vector<std::string> near = {"FFFF", "FF00", "00FF"};
+    struct Case {
+        int bits, tw, w, stereoBase, adjust, viewingMethod;
+        const std::vector<std::string>& art;
+        const char* why;
+    };
+    const Case cases[] = {
+        {8, 37, 300, 100, 1, kViewParallel, random, "random rows"},
+        {8, 37, 300, 100, 1, kViewCross, random, "random rows, cross"},
+        {4, 37, 301, 100, 1, kViewParallel, random, "4 bits, odd width"},
+        {4, 45, 333, 40, 1, kViewCross, kHillArt, "4 bits, hill"},
+        {8, 100, 1600, 100, 1, kViewParallel, random, "full width"},
+        {8, 1700, 2000, 100, 1, kViewParallel, random, "texture wider than the picture"},
+        {8, 500, 300, 100, 1, kViewParallel, random, "texture wider than a narrow picture"},
+        {8, 1, 300, 100, 1, kViewParallel, random, "one column of texture"},
+        {8, 37, 300, 100, 7, kViewParallel, random, "adjust 7"},
+        {8, 37, 300, 100, 0, kViewParallel, random, "adjust 0"},
+        {8, 37, 300, 100, -3, kViewParallel, random, "adjust -3: from the right"},
+        {8, 37, 300, 100, -3, kViewCross, block, "adjust -3, cross"},
+        {8, 37, 300, 100, 299, kViewParallel, random, "adjust at the row's end"},
+        {8, 37, 300, 100, 300, kViewParallel, random, "adjust the whole row: before column 0"},
+        {8, 37, 300, 100, -299, kViewParallel, random, "adjust -299: last column only"},
+        {8, 37, 300, 100, -400, kViewParallel, random, "adjust past the row"},
+        {8, 37, 300, 40, 1, kViewParallel, near, "near points repeat from the right"},
+        {8, 37, 300, 40, 2, kViewParallel, block, "small base"},
+        {8, 37, 300, 0, 1, kViewParallel, block, "base 0"},
+        {8, 37, 90, 100, 1, kViewParallel, block, "width below the base"},
+        {8, 37, 101, 100, 1, kViewParallel, block, "width one beyond the base"},
+        {8, 37, 300, 299, 1, kViewParallel, block, "base at the last column"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const DibPtr depth = depthFromArt(c.art);
+        const DibPtr texture = columnNumberTexture(c.bits, c.tw);
+        const int ws = dibWidth(*depth), hs = dibHeight(*depth);
+        TextureRun run(*texture);
+        run.params.textureStereoBase = static_cast<std::int16_t>(c.stereoBase);
+        run.params.textureAdjust = static_cast<std::int16_t>(c.adjust);
+        run.params.viewingMethod = static_cast<std::int16_t>(c.viewingMethod);
+        run.params.depthAndMarks = 2;
+        const DibPtr out = run.make(*depth, c.w, kDigitRows * hs);
+        const int width = dibWidth(*out);
+        const DepthSource source{depth.get(), ws, hs, 3, c.viewingMethod, c.stereoBase};
+        for (int s = 0; s < hs; ++s) {
+            const std::vector<int> expected =
+                columnsOneByOne(columnPartners(source, s, width), c.tw, c.stereoBase, c.adjust);
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(shownColumn(*out, c.bits, s, x), expected[x])
+                    << "row " << s << " x " << x;
         }
     }
 }
