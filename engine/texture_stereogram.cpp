@@ -47,28 +47,65 @@ DibPtr allocLikeTexture(const PackedDib& texture, int width, int height) {
 
 // Laid out from left to right, a row's column x takes what the row holds at
 // that moment for its partner or, unlinked, for its fallback column (see
-// fallbackColumns). What it takes is either a column already decided (to
-// its left) or one still showing the tiled texture, so every column ends up
-// with the texture column of one tiled column, the same for every output
-// row of this source row. Resolving that once makes each row a plain copy
-// from the texture row.
-void resolveTextureColumns(const PartnerRow& partners, const std::vector<int>& fallbackColumn,
-                           const std::vector<int>& tileColumn, std::vector<int>& textureColumn) {
-    const int w = partners.width;
-    const int *partner = partners.partner.data(), *fallback = fallbackColumn.data();
-    int* column = textureColumn.data();
-    // Until column x is decided it shows the tiled texture.
-    std::copy(tileColumn.begin(), tileColumn.end(), textureColumn.begin());
-    for (int x = 0; x < w; ++x) column[x] = column[partner[x] != 0 ? partner[x] : fallback[x]];
+// Fallback). What it takes is either a column already decided (to its left)
+// or one still showing the tiled texture, so every column ends up with the
+// texture column of one tiled column, the same for every output row of this
+// source row. Resolving that once makes each row a plain copy from the
+// texture row.
+//
+// Columns x .. x + n - 1 take, in that order, what from .. from + n - 1
+// hold. At or right of x those are not laid out yet and hold the tiled
+// texture. Left of x they are decided, and column x + i repeats the one
+// d = x - from to its left: once a multiple of d is copied it all repeats
+// with period d, so the next piece may be d longer than what is copied.
+void takeColumns(int* column, const int* tile, int x, int n, int from) {
+    if (from >= x) {
+        std::copy(tile + from, tile + from + n, column + x);
+        return;
+    }
+    for (int done = 0; done < n;) {
+        const int piece = std::min(x - from + done, n - done);
+        std::copy(column + from, column + from + piece, column + x + done);
+        done += piece;
+    }
 }
 
-// Where an unlinked column takes its colour from: beyond the stereo base
-// column x - adjust, unless that lies outside the row; otherwise itself.
-std::vector<int> fallbackColumns(int width, int stereoBase, int adjust) {
-    std::vector<int> from(width);
-    for (int x = 0; x < width; ++x)
-        from[x] = x > stereoBase && x - adjust >= 0 && x - adjust < width ? x - adjust : x;
-    return from;
+// An unlinked column beyond the stereo base takes the column adjust to its
+// left, unless that lies outside the row; any other takes itself. The
+// columns that take another are first .. end - 1.
+struct Fallback {
+    Fallback(int width, int stereoBase, int adjust)
+        : first(std::max({stereoBase + 1, adjust, 0})),
+          end(std::min(width, width + adjust)),
+          adjust(adjust) {}
+
+    int first, end, adjust;
+};
+
+// Unlinked columns x0 .. x1 - 1.
+void takeFallbacks(int* column, const int* tile, int x0, int x1, const Fallback& fallback) {
+    const int first = std::clamp(fallback.first, x0, x1), end = std::clamp(fallback.end, first, x1);
+    takeColumns(column, tile, x0, first - x0, x0);
+    takeColumns(column, tile, first, end - first, first - fallback.adjust);
+    takeColumns(column, tile, end, x1 - end, end);
+}
+
+// Run by run, each a block copy; a stretch of unlinked columns, one run
+// each, is taken as one.
+void resolveTextureColumns(const PartnerRuns& runs, const Fallback& fallback,
+                           const std::vector<int>& tileColumn, std::vector<int>& textureColumn) {
+    const int* tile = tileColumn.data();
+    int* column = textureColumn.data();
+    for (const PartnerRun* run = runs.begin(); run != runs.end();) {
+        if (run->p != 0) {
+            takeColumns(column, tile, run->x, run->n, run->p);
+            ++run;
+            continue;
+        }
+        const int x0 = run->x;
+        while (run != runs.end() && run->p == 0) ++run;
+        takeFallbacks(column, tile, x0, run[-1].x + run[-1].n, fallback);
+    }
 }
 
 // The colour indices of the texture rows a picture of the given width and
@@ -130,8 +167,7 @@ DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std
                              .stereoBase = stereoBase};
     PartnerRow partners(width, ws);
     std::vector<int> tileColumn(width), textureColumn(width);
-    const std::vector<int> fallbackColumn =
-        fallbackColumns(width, stereoBase, params.textureAdjust);
+    const Fallback fallback(width, stereoBase, params.textureAdjust);
     std::vector<std::uint8_t> spread;
     const TextureIndices indices = textureIndices(texture, width, h, spread);
     // Tiled pixel for pixel; of a texture wider than the picture only the
@@ -141,7 +177,7 @@ DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std
 
     forEachOutputRow(
         partners, source, h, setup.progress,
-        [&] { resolveTextureColumns(partners, fallbackColumn, tileColumn, textureColumn); },
+        [&] { resolveTextureColumns(partners.runs, fallback, tileColumn, textureColumn); },
         [&](int y) {
             std::uint8_t* made = dibBits(*out) + y * rowBytes;
             clearRowPadding(made, rowBytes);
