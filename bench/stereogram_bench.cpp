@@ -204,7 +204,8 @@ class FilterFloor {
                  const PartnerRuns& runs, RandomState& random) const {
         for (const PartnerRun& g : runs) {
             if (g.p == 0) {
-                current[g.x] = static_cast<std::int16_t>(filtered(previous + g.x, random));
+                for (int x = g.x; x < g.x + g.n; ++x)
+                    current[x] = static_cast<std::int16_t>(filtered(previous + x, random));
             } else if (g.p >= g.x) {
                 std::memcpy(current + g.x, older + g.p, sizeof *current * g.n);
             } else {

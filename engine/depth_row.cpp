@@ -197,7 +197,6 @@ int endOfDepth(const std::int16_t* depth, int t, int width, std::int16_t d) {
 // every partner.
 int parallelPartners(const LinkArrays& a, int h) {
     const std::int16_t* depth = a.targetDepth;
-    int* partner = a.partner;
     PartnerRun* runs = a.runs;
     int count = 0;
     for (int t0 = 0, width = a.width; t0 < width;) {
@@ -205,13 +204,14 @@ int parallelPartners(const LinkArrays& a, int h) {
         const int t1 = endOfDepth(depth, t0 + 1, width, d);
         // Partners t - 2h + d from the first target at which that is 1.
         const int linked = d < 0 ? t1 : std::clamp(2 * h - d + 1, t0, t1);
-        for (int t = t0; t < linked; ++t) {
-            partner[t] = 0;
-            runs[count++] = PartnerRun{t, 1, 0};
+        if (t0 < linked) {
+            if (count > 0 && runs[count - 1].p == 0) {
+                runs[count - 1].n += linked - t0;
+            } else {
+                runs[count++] = PartnerRun{t0, linked - t0, 0};
+            }
         }
-        const int toSource = d - 2 * h;
-        for (int t = linked; t < t1; ++t) partner[t] = t + toSource;
-        if (linked < t1) runs[count++] = PartnerRun{linked, t1 - linked, linked + toSource};
+        if (linked < t1) runs[count++] = PartnerRun{linked, t1 - linked, linked + d - 2 * h};
         t0 = t1;
     }
     return count;
@@ -267,7 +267,7 @@ bool sameSourceRows(const DepthSource& source, int a, int b) {
 std::vector<int> columnPartners(const DepthSource& source, int s, int width) {
     PartnerRow row(width, source.ws);
     buildPartners(row, source, s);
-    return row.partner;
+    return partnersOfRuns(row.runs, width);
 }
 
 int firstOutputRow(int s, int h, int hs) {
@@ -287,10 +287,22 @@ void findPartnerRuns(const std::vector<int>& partner, PartnerRuns& runs) {
     int count = 0;
     for (int x = 0; x < width;) {
         int n = 1;
-        if (p[x] != 0)
+        if (p[x] != 0) {
             while (x + n < width && p[x + n] == p[x] + n) ++n;
+        } else {
+            while (x + n < width && p[x + n] == 0) ++n;
+        }
         out[count++] = {x, n, p[x]};
         x += n;
     }
     runs.count = count;
+}
+
+std::vector<int> partnersOfRuns(const PartnerRuns& runs, int width) {
+    std::vector<int> partner(width);
+    for (const PartnerRun& run : runs) {
+        if (run.p == 0) continue;
+        for (int i = 0; i < run.n; ++i) partner[run.x + i] = run.p + i;
+    }
+    return partner;
 }

@@ -20,8 +20,9 @@ struct ShiftRun {
     int first, end, shift;
 };
 
-// A row's columns in order: one column without a partner (p 0), or n
-// columns whose partners are p to p + n - 1.
+// A row's columns in order: n columns without a partner (p 0), or n
+// columns whose partners are p to p + n - 1. Two runs without partners
+// never follow one another.
 struct PartnerRun {
     int x, n, p;
     bool operator==(const PartnerRun&) const = default;
@@ -46,8 +47,10 @@ struct PartnerRow {
     std::vector<int> firstColumn;  // of each source pixel, and width at sourceWidth
     std::vector<int> depth;        // shift of each output column
     std::vector<ShiftRun> shifts;  // the same shifts as runs, left to right
-    std::vector<int> partner;      // 0: none
-    PartnerRuns runs;              // the runs of partner
+    PartnerRuns runs;              // the partners of the row's columns
+    // In cross viewing the partners are found column by column first (0:
+    // none).
+    std::vector<int> partner;
     // Link building: the shift of the claim each column took last as
     // target and as source (-1 for none).
     std::vector<std::int16_t> targetDepth, sourceDepth;
@@ -64,7 +67,7 @@ const std::uint8_t* depthBitmapRow(const PackedDib& depth, int ws, int s);
 // row.depth and row.shifts.
 void spreadDepthRow(PartnerRow& row, const std::uint8_t* source, int m);
 
-// Fills row.partner and row.runs from row.depth. viewingMethod kViewCross
+// Fills row.runs from row.depth. viewingMethod kViewCross
 // means cross viewing, anything else parallel.
 void findPartners(PartnerRow& row, int viewingMethod, int stereoBase);
 
@@ -86,6 +89,8 @@ bool sameSourceRows(const DepthSource& source, int a, int b);
 // The runs of partner, a row's partners, as a PartnerRow holds them for
 // its own.
 void findPartnerRuns(const std::vector<int>& partner, PartnerRuns& runs);
+// The partner of each of the width columns that runs cover (0: none).
+std::vector<int> partnersOfRuns(const PartnerRuns& runs, int width);
 
 // The partners of every column of a picture width columns wide for source
 // row s, for checking a finished picture: in it every pixel whose partner

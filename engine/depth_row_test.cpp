@@ -15,7 +15,7 @@ std::vector<int> partnersOf(const std::vector<int>& depth, int viewingMethod, in
     PartnerRow row(width, width);
     row.depth = depth;
     findPartners(row, viewingMethod, stereoBase);
-    return row.partner;
+    return partnersOfRuns(row.runs, width);
 }
 
 // Partners x - distance from the first column whose partner is not column 0.
@@ -116,12 +116,15 @@ std::vector<int> referencePartners(const std::vector<int>& depth, int viewingMet
 }
 
 // The runs of a row's partners, column by column: a column without a
-// partner alone, a partner that follows on from the one before extending
-// its run.
+// partner after another extends its run, and so does a partner that
+// follows on from the one before.
 std::vector<PartnerRun> referenceRuns(const std::vector<int>& partner) {
     std::vector<PartnerRun> runs;
     for (int x = 0; x < static_cast<int>(partner.size()); ++x) {
-        if (x > 0 && partner[x] != 0 && partner[x - 1] != 0 && partner[x] == partner[x - 1] + 1) {
+        const bool bothUnlinked = x > 0 && partner[x] == 0 && partner[x - 1] == 0;
+        const bool followsOn =
+            x > 0 && partner[x] != 0 && partner[x - 1] != 0 && partner[x] == partner[x - 1] + 1;
+        if (bothUnlinked || followsOn) {
             ++runs.back().n;
         } else {
             runs.push_back(PartnerRun{x, 1, partner[x]});
@@ -151,7 +154,8 @@ TEST(DepthRow, RunByRunSearchGivesTheColumnByColumnPartners) {
             row.depth = depth;
             findPartners(row, method, base);
             const std::vector<int> expected = referencePartners(depth, method, base);
-            ASSERT_EQ(row.partner, expected) << "trial " << trial << " method " << method;
+            ASSERT_EQ(partnersOfRuns(row.runs, width), expected)
+                << "trial " << trial << " method " << method;
             ASSERT_EQ(std::vector<PartnerRun>(row.runs.begin(), row.runs.end()),
                       referenceRuns(expected))
                 << "trial " << trial << " method " << method;
@@ -224,7 +228,8 @@ TEST(DepthRow, PartnersAreRebuiltOnlyWhenTheSourceRowChanges) {
     forEachOutputRow(
         row, source, h, GenerationProgress{}, [&] { ++builds; },
         [&](int y) {
-            EXPECT_EQ(row.partner, columnPartners(source, sourceRowOf(y, h, source.hs), w))
+            EXPECT_EQ(partnersOfRuns(row.runs, w),
+                      columnPartners(source, sourceRowOf(y, h, source.hs), w))
                 << "output row " << y;
         });
     EXPECT_EQ(builds, 3) << "rows 1, 4 and 5 are built, row 2 is not";

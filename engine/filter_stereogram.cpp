@@ -126,22 +126,24 @@ void decideRow(FilterRows& rows, const PartnerRow& partners, const Filter& f, Ra
     const std::int16_t* previous = rows.previous();
     const int colorCount = f.colorCount;
     if (!rows.inPalette) {
-        const int* partner = partners.partner.data();
-        for (int x = 0, width = rows.width; x < width; ++x) {
-            const int c =
-                partner[x] == 0 ? filteredColor(f, previous + x, random) : current[partner[x]];
-            current[x] = static_cast<std::int16_t>(foldIntoPalette(c, colorCount));
+        for (const PartnerRun& run : partners.runs) {
+            for (int x = run.x, end = run.x + run.n; x < end; ++x) {
+                const int c = run.p == 0 ? filteredColor(f, previous + x, random)
+                                         : current[run.p + (x - run.x)];
+                current[x] = static_cast<std::int16_t>(foldIntoPalette(c, colorCount));
+            }
         }
         rows.inPalette = true;
         return;
     }
     for (const PartnerRun& run : partners.runs) {
-        if (run.p == 0) {
-            current[run.x] = static_cast<std::int16_t>(
-                foldIntoPalette(filteredColor(f, previous + run.x, random), colorCount));
-        } else {
+        if (run.p != 0) {
             repeatRun(current, previous, run);
+            continue;
         }
+        for (int x = run.x, end = run.x + run.n; x < end; ++x)
+            current[x] = static_cast<std::int16_t>(
+                foldIntoPalette(filteredColor(f, previous + x, random), colorCount));
     }
 }
 

@@ -90,21 +90,17 @@ void takeFallbacks(int* column, const int* tile, int x0, int x1, const Fallback&
     takeColumns(column, tile, end, x1 - end, end);
 }
 
-// Run by run, each a block copy; a stretch of unlinked columns, one run
-// each, is taken as one.
+// Run by run, each a block copy.
 void resolveTextureColumns(const PartnerRuns& runs, const Fallback& fallback,
                            const std::vector<int>& tileColumn, std::vector<int>& textureColumn) {
     const int* tile = tileColumn.data();
     int* column = textureColumn.data();
-    for (const PartnerRun* run = runs.begin(); run != runs.end();) {
-        if (run->p != 0) {
-            takeColumns(column, tile, run->x, run->n, run->p);
-            ++run;
-            continue;
+    for (const PartnerRun& run : runs) {
+        if (run.p != 0) {
+            takeColumns(column, tile, run.x, run.n, run.p);
+        } else {
+            takeFallbacks(column, tile, run.x, run.x + run.n, fallback);
         }
-        const int x0 = run->x;
-        while (run != runs.end() && run->p == 0) ++run;
-        takeFallbacks(column, tile, x0, run[-1].x + run[-1].n, fallback);
     }
 }
 
