@@ -48,6 +48,36 @@ struct ThreeColours {
     std::vector<std::uint8_t> block;
 };
 
+// A window surface of w x h pixels whose DC has a palette of red, green and
+// blue, entries of the given flags, selected and realised; draw(x, y) puts
+// the three-colour DIB at (x, y) through it.
+struct PaletteSurface {
+    PaletteSurface(int w, int h, BYTE flags)
+        : surface(gdi::createWindowSurface(w, h)),
+          dc(gdi::createSurfaceDC(surface)),
+          block({kRed, kGreen, kBlue}, flags),
+          palette(CreatePalette(block.log())) {
+        SelectPalette(dc, palette, FALSE);
+        RealizePalette(dc);
+    }
+    ~PaletteSurface() {
+        gdi::releaseSurfaceDC(dc);
+        DeleteObject(palette);
+    }
+    PaletteSurface(const PaletteSurface&) = delete;
+    PaletteSurface& operator=(const PaletteSurface&) = delete;
+
+    void draw(int x, int y) const {
+        SetDIBitsToDevice(dc, x, y, 3, 1, 0, 0, 0, 1, dib.bits(), dib.info(), DIB_RGB_COLORS);
+    }
+
+    std::shared_ptr<gdi::WindowSurface> surface;
+    HDC dc;
+    PaletteBlock block;
+    HPALETTE palette;
+    ThreeColours dib;
+};
+
 std::uint32_t shown(COLORREF c) {
     return std::uint32_t{GetRValue(c)} << 16 | std::uint32_t{GetGValue(c)} << 8 | GetBValue(c);
 }
@@ -55,14 +85,11 @@ std::uint32_t shown(COLORREF c) {
 // Draws the DIB through a palette of the given flags, then rotates the
 // palette by one entry 50 times and reports the shown pixels.
 std::vector<std::uint32_t> drawAndRotate(BYTE flags, bool overdrawMiddle) {
-    auto surface = gdi::createWindowSurface(3, 1);
-    HDC dc = gdi::createSurfaceDC(surface);
-    PaletteBlock block({kRed, kGreen, kBlue}, flags);
-    HPALETTE palette = CreatePalette(block.log());
-    SelectPalette(dc, palette, FALSE);
-    RealizePalette(dc);
-    ThreeColours dib;
-    SetDIBitsToDevice(dc, 0, 0, 3, 1, 0, 0, 0, 1, dib.bits(), dib.info(), DIB_RGB_COLORS);
+    const PaletteSurface drawn(3, 1, flags);
+    const auto& surface = drawn.surface;
+    HDC dc = drawn.dc;
+    HPALETTE palette = drawn.palette;
+    drawn.draw(0, 0);
     if (overdrawMiddle) SetPixel(dc, 1, 0, kRed);
     gdi::takeSurfaceChanged(*surface);
     std::vector<COLORREF> order{kRed, kGreen, kBlue};
@@ -78,8 +105,6 @@ std::vector<std::uint32_t> drawAndRotate(BYTE flags, bool overdrawMiddle) {
     const std::uint32_t* p = gdi::surfacePixels(*surface);
     std::vector<std::uint32_t> out(p, p + 3);
     out.push_back(changed);
-    gdi::releaseSurfaceDC(dc);
-    DeleteObject(palette);
     return out;
 }
 
@@ -183,14 +208,11 @@ TEST(PaletteAnimation, WhatIsShownIsWhatIsReadAndDrawnOver) {
 // A surface with the 3 x 1 picture drawn at (2, 1) through a reserved palette,
 // the rest white: what takeSurfaceChanged asks to show again after each event.
 TEST(PaletteAnimation, AStepShowsAgainOnlyThePartDrawnThroughThePalette) {
-    auto surface = gdi::createWindowSurface(6, 4);
-    HDC dc = gdi::createSurfaceDC(surface);
-    PaletteBlock block({kRed, kGreen, kBlue}, PC_RESERVED);
-    HPALETTE palette = CreatePalette(block.log());
-    SelectPalette(dc, palette, FALSE);
-    RealizePalette(dc);
-    ThreeColours dib;
-    SetDIBitsToDevice(dc, 2, 1, 3, 1, 0, 0, 0, 1, dib.bits(), dib.info(), DIB_RGB_COLORS);
+    const PaletteSurface drawn(6, 4, PC_RESERVED);
+    const auto& surface = drawn.surface;
+    HDC dc = drawn.dc;
+    HPALETTE palette = drawn.palette;
+    drawn.draw(2, 1);
     std::vector<PALETTEENTRY> entries;
     for (COLORREF c : {kGreen, kBlue, kRed})
         entries.push_back({GetRValue(c), GetGValue(c), GetBValue(c), PC_RESERVED});
@@ -228,8 +250,6 @@ TEST(PaletteAnimation, AStepShowsAgainOnlyThePartDrawnThroughThePalette) {
                   std::vector<LONG>({c.part.left, c.part.top, c.part.right, c.part.bottom}))
             << c.what;
     }
-    gdi::releaseSurfaceDC(dc);
-    DeleteObject(palette);
 }
 
 // The shown rows against the pixels that the surface holds once recoloured,
@@ -240,17 +260,12 @@ TEST(PaletteAnimation, AStepShowsAgainOnlyThePartDrawnThroughThePalette) {
 TEST(PaletteAnimation, ShownRowsAreThePixelsAsRecolouredAtAnyAlignment) {
     constexpr int kWidth = 203, kHeight = 3;
     for (bool stepped : {false, true}) {
-        auto surface = gdi::createWindowSurface(kWidth, kHeight);
-        HDC dc = gdi::createSurfaceDC(surface);
-        PaletteBlock block({kRed, kGreen, kBlue}, PC_RESERVED);
-        HPALETTE palette = CreatePalette(block.log());
-        SelectPalette(dc, palette, FALSE);
-        RealizePalette(dc);
-        ThreeColours dib;
+        const PaletteSurface drawn(kWidth, kHeight, PC_RESERVED);
+        const auto& surface = drawn.surface;
+        HDC dc = drawn.dc;
+        HPALETTE palette = drawn.palette;
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; x += 3)
-                SetDIBitsToDevice(dc, x + y, y, 3, 1, 0, 0, 0, 1, dib.bits(), dib.info(),
-                                  DIB_RGB_COLORS);
+            for (int x = 0; x < kWidth; x += 3) drawn.draw(x + y, y);
         for (int p = 0; p < kWidth * kHeight; p += 7) SetPixel(dc, p % kWidth, p / kWidth, kBlue);
         if (stepped) {
             std::vector<PALETTEENTRY> entries;
@@ -297,8 +312,6 @@ TEST(PaletteAnimation, ShownRowsAreThePixelsAsRecolouredAtAnyAlignment) {
                         << "stepped " << stepped << " columns " << w.x0 << "-" << w.x1 << " offset "
                         << w.offset << " stride " << w.stride << " at " << x << ", " << y;
                 }
-        gdi::releaseSurfaceDC(dc);
-        DeleteObject(palette);
     }
 }
 
