@@ -125,7 +125,7 @@ std::vector<PartnerRuns> runTable(const std::vector<std::vector<int>>& partners)
 // lead-in rows included, decides its columns once, in order: a column
 // without a partner draws its random term and filters five cells of the
 // row before; a run of repeated columns is copied whole, from this row for
-// partners to its left (in pieces no longer than the distance), from the
+// partners to its left (in pieces, as the generator does), from the
 // row before otherwise. Colours are folded into the palette only where
 // they can lie outside it: filtered ones, and in the very first row the
 // seeds. Each output byte is written once the row is decided. The two
@@ -209,10 +209,7 @@ class FilterFloor {
             } else if (g.p >= g.x) {
                 std::memcpy(current + g.x, older + g.p, sizeof *current * g.n);
             } else {
-                const int distance = g.x - g.p;
-                for (int done = 0; done < g.n; done += distance)
-                    std::memcpy(current + g.x + done, current + g.p + done,
-                                sizeof *current * std::min(distance, g.n - done));
+                repeatFromTheLeft(current, g.x, g.n, g.p);
             }
         }
     }

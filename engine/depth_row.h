@@ -9,6 +9,7 @@
 // a nearer surface keeps a column that a farther one also claims.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -85,6 +86,20 @@ struct DepthSource {
 void buildPartners(PartnerRow& row, const DepthSource& source, int s);
 // True when source rows a and b hold the same pixels (false for a row -1).
 bool sameSourceRows(const DepthSource& source, int a, int b);
+
+// Columns x .. x + n - 1 of row take, one by one from the left, what
+// columns from .. from + n - 1 hold, from lying to the left of x. Column
+// x + i then repeats the one d = x - from to its left: once a multiple of d
+// is copied it all repeats with period d, so each piece may be as long as
+// what is copied so far.
+template <typename Cell>
+void repeatFromTheLeft(Cell* row, int x, int n, int from) {
+    for (int done = 0; done < n;) {
+        const int piece = std::min(x - from + done, n - done);
+        std::copy(row + from, row + from + piece, row + x + done);
+        done += piece;
+    }
+}
 
 // The runs of partner, a row's partners, as a PartnerRow holds them for
 // its own.

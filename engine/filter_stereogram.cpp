@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -98,19 +97,15 @@ void packFourBitRow(const std::int16_t* colors, int width, std::uint8_t* out) {
 }
 
 // Columns x to x + n - 1 repeat their partners p to p + n - 1, one by one
-// from the left: a partner to the left may itself have been repeated
-// within the run, so the run is copied in pieces no longer than the
-// distance; a partner not to the left (the column itself, at the narrowest
-// sizes) has not been decided yet and gives its colour of the row before.
+// from the left; a partner not to the left (the column itself, at the
+// narrowest sizes) has not been decided yet and gives its colour of the
+// row before.
 void repeatRun(std::int16_t* current, const std::int16_t* previous, const PartnerRun& run) {
     if (run.p >= run.x) {
-        std::memcpy(current + run.x, previous + run.p, sizeof *current * run.n);
+        std::copy(previous + run.p, previous + run.p + run.n, current + run.x);
         return;
     }
-    const int distance = run.x - run.p;
-    for (int done = 0; done < run.n; done += distance)
-        std::memcpy(current + run.x + done, current + run.p + done,
-                    sizeof *current * std::min(distance, run.n - done));
+    repeatFromTheLeft(current, run.x, run.n, run.p);
 }
 
 // Decides one row from left to right. A repeated column takes its

@@ -54,20 +54,14 @@ DibPtr allocLikeTexture(const PackedDib& texture, int width, int height) {
 // texture row.
 //
 // Columns x .. x + n - 1 take, in that order, what from .. from + n - 1
-// hold. At or right of x those are not laid out yet and hold the tiled
-// texture. Left of x they are decided, and column x + i repeats the one
-// d = x - from to its left: once a multiple of d is copied it all repeats
-// with period d, so the next piece may be d longer than what is copied.
+// hold: at or right of x those are not laid out yet and hold the tiled
+// texture; left of x they are decided.
 void takeColumns(int* column, const int* tile, int x, int n, int from) {
     if (from >= x) {
         std::copy(tile + from, tile + from + n, column + x);
         return;
     }
-    for (int done = 0; done < n;) {
-        const int piece = std::min(x - from + done, n - done);
-        std::copy(column + from, column + from + piece, column + x + done);
-        done += piece;
-    }
+    repeatFromTheLeft(column, x, n, from);
 }
 
 // An unlinked column beyond the stereo base takes the column adjust to its
