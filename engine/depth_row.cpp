@@ -13,8 +13,10 @@ PartnerRow::PartnerRow(int width, int sourceWidth)
       firstColumn(this->sourceWidth + 1),
       depth(width),
       partner(width),
-      targetDepth(width),
-      sourceDepth(width) {
+      targets(width),
+      sources(width),
+      freshTargets(static_cast<std::size_t>(width) + 2),
+      freshSources(static_cast<std::size_t>(width) + 2) {
     shifts.reserve(std::max(width, 1));
     runs.slots.resize(width);
     for (int p = 1; p <= this->sourceWidth; ++p) firstColumn[p] = p * width / this->sourceWidth;
@@ -98,34 +100,73 @@ void spreadDepthRow(PartnerRow& row, const std::uint8_t* source, int m) {
         std::fill(row.depth.begin() + r.first, row.depth.begin() + r.end, r.shift);
 }
 
+Stretches::Stretches(int width) : items(static_cast<std::size_t>(width) + 3) {
+    clear();
+}
+
+void Stretches::clear() {
+    count = 0;
+    front = 0;
+    closeList();
+}
+
+// Column front starts the one stretch of columns without a claim, which
+// runs on past every column (so a walk needs no test for the end).
+void Stretches::closeList() {
+    items[count] = Stretch{front, -1};
+    items[count + 1] = Stretch{kPastEveryColumn, -1};
+}
+
+// The stretch that holds column p: the last one if p lies at or past
+// front. Changes come near front, so the search starts there.
+int Stretches::at(int p) const {
+    int k = count;
+    while (items[k].begin > p) --k;
+    return k;
+}
+
+// Equal neighbours are one stretch.
+void Stretches::append(int begin, int shift) {
+    if (count > 0 && items[count - 1].shift == shift) return;
+    items[count++] = Stretch{begin, shift};
+}
+
+// Columns from p on take the stretches of fresh (the first one beginning
+// at p) up to column newFront.
+void Stretches::replaceFrom(int p, const std::vector<Stretch>& fresh, int n, int newFront) {
+    const int k = at(p);
+    if (k == count) {
+        if (p > front) append(front, -1);
+    } else {
+        count = items[k].begin == p ? k : k + 1;
+    }
+    for (int i = 0; i < n; ++i) append(fresh[i].begin, fresh[i].shift);
+    front = newFront;
+    closeList();
+}
+
+// Columns begin .. end - 1, all at or past front, take shift.
+void Stretches::extend(int begin, int end, int shift) {
+    if (begin > front) append(front, -1);
+    append(begin, shift);
+    front = end;
+    closeList();
+}
+
 namespace {
 
-// The arrays of one row, held apart from the row so that storing into one
-// is not taken for a change of the width or of another array.
-struct LinkArrays {
-    explicit LinkArrays(PartnerRow& row)
-        : width(row.width),
-          shifts(row.shifts.data()),
-          shiftCount(row.shifts.size()),
-          partner(row.partner.data()),
-          targetDepth(row.targetDepth.data()),
-          sourceDepth(row.sourceDepth.data()),
-          runs(row.runs.slots.data()) {}
-
-    const int width;
-    const ShiftRun* const shifts;
-    const std::size_t shiftCount;
-    int* const partner;
-    std::int16_t* const targetDepth;
-    std::int16_t* const sourceDepth;
-    PartnerRun* const runs;
-};
+// After a change up to column p, the stretches from stretch k on as they
+// were past p.
+int keepPast(const Stretches& s, int k, int p, std::vector<Stretch>& fresh, int n) {
+    for (; k < s.count; ++k) fresh[n++] = Stretch{std::max(s.items[k].begin, p), s.items[k].shift};
+    return n;
+}
 
 // A run of columns x0 .. x1 - 1 of one shift, in which column x claims
 // target x + toTarget to repeat source x + toSource. Within a run the
 // targets differ and so do the sources, so no column of it reads what
 // another wrote: the run is cut where its targets and sources leave the
-// row instead of every column being tested.
+// row, and claims the columns between as a whole.
 struct Run {
     int toTarget, toSource;
     int first;    // from here the target lies in the row
@@ -140,68 +181,80 @@ Run runOf(int x0, int x1, int toTarget, int toSource, int width) {
     return Run{toTarget, toSource, first, inRow, std::clamp(width - toSource, inRow, end)};
 }
 
-// a where mask is all ones, b where it is 0.
-int masked(int mask, int a, int b) {
-    return (a & mask) | (b & ~mask);
+// Targets a .. b - 1 take shift d whatever they held.
+void claimUnopposed(PartnerRow& row, int a, int b, int d) {
+    if (a >= b) return;
+    Stretches& targets = row.targets;
+    std::vector<Stretch>& fresh = row.freshTargets;
+    fresh[0] = Stretch{a, d};
+    const int n = keepPast(targets, targets.at(b), b, fresh, 1);
+    targets.replaceFrom(a, fresh, n, std::max(targets.front, b));
 }
 
-// The claims of a run whose sources lie before column 0 take their targets
-// unopposed. The others take target and source where shift d is nearer
-// than anything linked to either yet, chosen by a mask rather than a
-// branch: which columns are claimed follows the picture, not a pattern the
-// processor could learn.
-void claimRun(const LinkArrays& a, const Run& r, std::int16_t d) {
-    std::fill(a.targetDepth + r.first + r.toTarget, a.targetDepth + r.inRow + r.toTarget, d);
-    for (int x = r.inRow; x < r.pastRow; ++x) {
-        const int t = x + r.toTarget, f = x + r.toSource;
-        const int nearer = -((a.sourceDepth[f] < d) & (a.targetDepth[t] < d));
-        a.sourceDepth[f] = static_cast<std::int16_t>(masked(nearer, d, a.sourceDepth[f]));
-        a.targetDepth[t] = static_cast<std::int16_t>(masked(nearer, d, a.targetDepth[t]));
+// Columns x0 .. x1 - 1 of a run of shift d take target and source where d
+// is nearer than what either holds. Past both fronts that is every column
+// (unless d is below -1, the shift of no claim); nearer the fronts the
+// stretches of targets and of sources are walked side by side.
+void claimLinked(PartnerRow& row, const Run& r, int d) {
+    const int x0 = r.inRow, x1 = r.pastRow, tt = r.toTarget, ts = r.toSource;
+    if (x0 >= x1) return;
+    Stretches &targets = row.targets, &sources = row.sources;
+    if (x0 + tt >= targets.front && x0 + ts >= sources.front) {
+        if (d < 0) return;
+        targets.extend(x0 + tt, x1 + tt, d);
+        sources.extend(x0 + ts, x1 + ts, d);
+        return;
     }
+    std::vector<Stretch>&freshTargets = row.freshTargets, &freshSources = row.freshSources;
+    int kt = targets.at(x0 + tt), ks = sources.at(x0 + ts), n = 0;
+    for (int x = x0; x < x1; ++n) {
+        const int targetEnd = targets.items[kt + 1].begin - tt,
+                  sourceEnd = sources.items[ks + 1].begin - ts;
+        const int vt = targets.items[kt].shift, vs = sources.items[ks].shift;
+        const bool nearer = vt < d && vs < d;
+        freshTargets[n] = Stretch{x + tt, nearer ? d : vt};
+        freshSources[n] = Stretch{x + ts, nearer ? d : vs};
+        x = std::min({x1, targetEnd, sourceEnd});
+        if (x == targetEnd) ++kt;
+        if (x == sourceEnd) ++ks;
+    }
+    const int nt = keepPast(targets, kt, x1 + tt, freshTargets, n),
+              ns = keepPast(sources, ks, x1 + ts, freshSources, n);
+    targets.replaceFrom(x0 + tt, freshTargets, nt, std::max(targets.front, x1 + tt));
+    sources.replaceFrom(x0 + ts, freshSources, ns, std::max(sources.front, x1 + ts));
 }
 
 // Claims for each run of equal shift, left to right; a run of shift d
 // claims targets 2h - d columns to the right of its sources in parallel
-// viewing, 2h + d in cross viewing. Shifts are taken in 16 bits, as the
-// arrays hold them (a depth multiplier gives at most 15 x 10), so the
-// partners worked out from those arrays are those of the claims made.
-void claimAll(const LinkArrays& a, int h, bool cross) {
-    for (std::size_t i = 0; i < a.shiftCount; ++i) {
-        const ShiftRun& s = a.shifts[i];
+// viewing, 2h + d in cross viewing. A run whose sources lie before column
+// 0 takes its targets unopposed. Shifts are taken in 16 bits (a depth
+// multiplier gives at most 15 x 10), as every column by column search
+// before held them.
+void claimAll(PartnerRow& row, int h, bool cross) {
+    row.targets.clear();
+    row.sources.clear();
+    for (const ShiftRun& s : row.shifts) {
         const auto d = static_cast<std::int16_t>(s.shift);
         const int toTarget = cross ? (d - d / 2) + h : h - (d - d / 2);
-        claimRun(
-            a, runOf(s.first, s.end, toTarget, toTarget - (cross ? 2 * h + d : 2 * h - d), a.width),
-            d);
+        const Run r =
+            runOf(s.first, s.end, toTarget, toTarget - (cross ? 2 * h + d : 2 * h - d), row.width);
+        claimUnopposed(row, r.first + toTarget, r.inRow + toTarget, d);
+        claimLinked(row, r, d);
     }
-}
-
-// The first column from t on whose last claim was not of shift d, four
-// columns compared at a time, as one word.
-int endOfDepth(const std::int16_t* depth, int t, int width, std::int16_t d) {
-    const std::uint64_t four = 0x0001000100010001u * static_cast<std::uint16_t>(d);
-    for (std::uint64_t w; t + 4 <= width; t += 4) {
-        std::memcpy(&w, depth + t, sizeof w);
-        if (w != four) return t + firstDifferentLane(w ^ four, 16);
-    }
-    while (t < width && depth[t] == d) ++t;
-    return t;
 }
 
 // A target's partner is the source of the last claim it took, 2h - d to
 // its left for a claim of shift d: the first claim on a target holds
 // unless a nearer one comes, and a claim from before column 0 leaves it
-// without one (as does a link to column 0). So the partners run on as
-// long as the shift of that claim stays the same, and the runs are made
-// from those stretches of targets, with the partners, without a look at
-// every partner.
-int parallelPartners(const LinkArrays& a, int h) {
-    const std::int16_t* depth = a.targetDepth;
-    PartnerRun* runs = a.runs;
+// without one (as does a link to column 0). So the partners run on over
+// each stretch of targets, and the runs are made from the stretches.
+int parallelPartners(PartnerRow& row, int h) {
+    const Stretches& targets = row.targets;
+    PartnerRun* runs = row.runs.slots.data();
     int count = 0;
-    for (int t0 = 0, width = a.width; t0 < width;) {
-        const std::int16_t d = depth[t0];
-        const int t1 = endOfDepth(depth, t0 + 1, width, d);
+    for (int k = 0; k <= targets.count; ++k) {
+        const int d = targets.items[k].shift, t0 = targets.items[k].begin,
+                  t1 = std::min(targets.items[k + 1].begin, row.width);
         // Partners t - 2h + d from the first target at which that is 1.
         const int linked = d < 0 ? t1 : std::clamp(2 * h - d + 1, t0, t1);
         if (t0 < linked) {
@@ -212,7 +265,6 @@ int parallelPartners(const LinkArrays& a, int h) {
             }
         }
         if (linked < t1) runs[count++] = PartnerRun{linked, t1 - linked, linked + d - 2 * h};
-        t0 = t1;
     }
     return count;
 }
@@ -220,28 +272,28 @@ int parallelPartners(const LinkArrays& a, int h) {
 // The link is kept at the source: a later claim on the same source
 // replaces an earlier one, and a target linked from several sources takes
 // the rightmost.
-void crossPartners(const LinkArrays& a, int h) {
-    std::fill(a.partner, a.partner + a.width, 0);
-    for (int f = 0; f < a.width; ++f) {
-        const int t = f + 2 * h + a.sourceDepth[f];
-        if (a.sourceDepth[f] >= 0 && t > 0) a.partner[t] = f;
+void crossPartners(PartnerRow& row, int h) {
+    std::vector<int>& partner = row.partner;
+    std::fill(partner.begin(), partner.end(), 0);
+    const Stretches& sources = row.sources;
+    for (int k = 0; k < sources.count; ++k) {
+        const int d = sources.items[k].shift;
+        for (int f = sources.items[k].begin; d >= 0 && f < sources.items[k + 1].begin; ++f) {
+            const int t = f + 2 * h + d;
+            if (t > 0) partner[t] = f;
+        }
     }
+    findPartnerRuns(partner, row.runs);
 }
 
-// Before the first claim every column holds -1, below shift 0, the
-// farthest a claim can take a column with.
 void linkShifts(PartnerRow& row, int viewingMethod, int stereoBase) {
-    const LinkArrays arrays(row);
-    std::fill(arrays.targetDepth, arrays.targetDepth + row.width, -1);
-    std::fill(arrays.sourceDepth, arrays.sourceDepth + row.width, -1);
     const int h = stereoBase / 2;
     const bool cross = viewingMethod == kViewCross;
-    claimAll(arrays, h, cross);
+    claimAll(row, h, cross);
     if (cross) {
-        crossPartners(arrays, h);
-        findPartnerRuns(row.partner, row.runs);
+        crossPartners(row, h);
     } else {
-        row.runs.count = parallelPartners(arrays, h);
+        row.runs.count = parallelPartners(row, h);
     }
 }
 

@@ -35,6 +35,31 @@ struct PartnerRuns {
     const PartnerRun* end() const { return slots.data() + count; }
 };
 
+// Columns from begin up to the next stretch's begin whose last claim was
+// of one shift (-1: none).
+struct Stretch {
+    int begin, shift;
+};
+
+// The claims of a row's columns as stretches, columns 0 to front - 1 in
+// count stretches; each column from front on has none. Two stretches of
+// equal shift never follow one another.
+struct Stretches {
+    explicit Stretches(int width);
+    void clear();
+    int at(int p) const;
+    void append(int begin, int shift);
+    void replaceFrom(int p, const std::vector<Stretch>& fresh, int n, int newFront);
+    void extend(int begin, int end, int shift);
+
+    static constexpr int kPastEveryColumn = 1 << 29;
+    std::vector<Stretch> items;  // then {front, -1} and {kPastEveryColumn, -1}
+    int count, front;
+
+  private:
+    void closeList();
+};
+
 struct PartnerRow {
     // For a picture width columns wide made from source rows of sourceWidth
     // pixels.
@@ -53,8 +78,9 @@ struct PartnerRow {
     // none).
     std::vector<int> partner;
     // Link building: the shift of the claim each column took last as
-    // target and as source (-1 for none).
-    std::vector<std::int16_t> targetDepth, sourceDepth;
+    // target and as source, and room for the stretches a claim rewrites.
+    Stretches targets, sources;
+    std::vector<Stretch> freshTargets, freshSources;
 };
 
 // True when depth holds hs rows of ws 4-bit pixels after its header and
