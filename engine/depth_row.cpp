@@ -145,6 +145,14 @@ void Stretches::replaceFrom(int p, const std::vector<Stretch>& fresh, int n, int
     closeList();
 }
 
+// The stretches end at column p, which stretch k holds.
+void Stretches::cut(int k, int p) {
+    if (k == count) return;
+    count = items[k].begin == p ? k : k + 1;
+    front = p;
+    closeList();
+}
+
 // Columns begin .. end - 1, all at or past front, take shift.
 void Stretches::extend(int begin, int end, int shift) {
     if (begin > front) append(front, -1);
@@ -192,19 +200,11 @@ void claimUnopposed(PartnerRow& row, int a, int b, int d) {
 }
 
 // Columns x0 .. x1 - 1 of a run of shift d take target and source where d
-// is nearer than what either holds. Past both fronts that is every column
-// (unless d is below -1, the shift of no claim); nearer the fronts the
-// stretches of targets and of sources are walked side by side.
-void claimLinked(PartnerRow& row, const Run& r, int d) {
-    const int x0 = r.inRow, x1 = r.pastRow, tt = r.toTarget, ts = r.toSource;
-    if (x0 >= x1) return;
+// is nearer than what either holds, the run's targets offset tt from its
+// columns and its sources ts. The stretches of targets and of sources are
+// walked side by side.
+void claimAmongClaims(PartnerRow& row, int x0, int x1, int tt, int ts, int d) {
     Stretches &targets = row.targets, &sources = row.sources;
-    if (x0 + tt >= targets.front && x0 + ts >= sources.front) {
-        if (d < 0) return;
-        targets.extend(x0 + tt, x1 + tt, d);
-        sources.extend(x0 + ts, x1 + ts, d);
-        return;
-    }
     std::vector<Stretch>&freshTargets = row.freshTargets, &freshSources = row.freshSources;
     int kt = targets.at(x0 + tt), ks = sources.at(x0 + ts), n = 0;
     for (int x = x0; x < x1; ++n) {
@@ -222,6 +222,38 @@ void claimLinked(PartnerRow& row, const Run& r, int d) {
               ns = keepPast(sources, ks, x1 + ts, freshSources, n);
     targets.replaceFrom(x0 + tt, freshTargets, nt, std::max(targets.front, x1 + tt));
     sources.replaceFrom(x0 + ts, freshSources, ns, std::max(sources.front, x1 + ts));
+}
+
+// The claims of a run's columns whose sources lie in the row. Where both
+// target and source lie past what earlier runs claimed, every column
+// takes them (unless d is below -1, the shift of no claim), as a whole.
+// Only a run's first few columns, where a change of shift made it meet
+// earlier claims, need more: mostly they meet one stretch of targets and
+// one of sources, and are claimed, or not, all together.
+void claimLinked(PartnerRow& row, const Run& r, int d) {
+    const int x0 = r.inRow, n = r.pastRow - r.inRow, tt = r.toTarget, ts = r.toSource;
+    const int a = x0 + tt, c = x0 + ts;
+    if (n <= 0) return;
+    Stretches &targets = row.targets, &sources = row.sources;
+    int met = std::max({targets.front - a, sources.front - c, 0});
+    if (met >= n) {
+        claimAmongClaims(row, x0, x0 + n, tt, ts, d);
+        return;
+    }
+    if (met > 0) {
+        const int kt = targets.at(a), ks = sources.at(c);
+        if (targets.items[kt + 1].begin < a + met || sources.items[ks + 1].begin < c + met) {
+            claimAmongClaims(row, x0, x0 + met, tt, ts, d);
+        } else if (targets.items[kt].shift < d && sources.items[ks].shift < d) {
+            targets.cut(kt, a);
+            sources.cut(ks, c);
+            met = 0;
+        }
+    }
+    if (d >= 0) {
+        targets.extend(a + met, a + n, d);
+        sources.extend(c + met, c + n, d);
+    }
 }
 
 // Claims for each run of equal shift, left to right; a run of shift d

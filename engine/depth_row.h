@@ -50,6 +50,7 @@ struct Stretches {
     int at(int p) const;
     void append(int begin, int shift);
     void replaceFrom(int p, const std::vector<Stretch>& fresh, int n, int newFront);
+    void cut(int k, int p);
     void extend(int begin, int end, int shift);
 
     static constexpr int kPastEveryColumn = 1 << 29;
