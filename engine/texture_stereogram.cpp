@@ -57,6 +57,7 @@ DibPtr allocLikeTexture(const PackedDib& texture, int width, int height) {
 // hold: at or right of x those are not laid out yet and hold the tiled
 // texture; left of x they are decided.
 void takeColumns(int* column, const int* tile, int x, int n, int from) {
+    if (n <= 0) return;
     if (from >= x) {
         std::copy(tile + from, tile + from + n, column + x);
         return;
