@@ -148,10 +148,22 @@ void clearRowPadding(std::uint8_t* row, std::int32_t rowBytes) {
     std::fill_n(row + rowBytes - 4, 4, 0);
 }
 
+namespace {
+
+std::size_t endOfWidestRows(const PackedDib& dib) {
+    const auto rows = [&dib](int bits) {
+        return static_cast<std::size_t>(dibRowBytes(dibWidth(dib), bits)) * dibHeight(dib);
+    };
+    const std::size_t end = dibBitsOffset(dib) + rows(dibBitCount(dib));
+    if (dibBitCount(dib) != 4) return end;
+    const std::size_t widened = dibHeaderSize(dib) + 4 * (kMaxFourBitColors + 1) + rows(8);
+    return std::min(std::max(end, widened), dib.size());
+}
+
+}  // namespace
+
 bool zeroPastRows(PackedDib& dib) {
     if (!dibCoversRows(dib)) return false;
-    const std::size_t rows =
-        static_cast<std::size_t>(dibRowBytes(dibWidth(dib), dibBitCount(dib))) * dibHeight(dib);
-    std::fill(dib.data() + dibBitsOffset(dib) + rows, dib.data() + dib.size(), 0);
+    std::fill(dib.data() + endOfWidestRows(dib), dib.data() + dib.size(), 0);
     return true;
 }

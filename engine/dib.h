@@ -29,6 +29,7 @@ class PackedDib {
 using DibPtr = std::unique_ptr<PackedDib>;
 
 constexpr std::uint32_t kCoreHeaderSize = 12;
+constexpr int kMaxFourBitColors = 16;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 
 // Header accessors; they read only the header. A block too short for the
@@ -68,8 +69,13 @@ DibPtr allocDib4(std::int16_t width, std::int16_t height);
 // then clears what lies past the rows with zeroPastRows. Only the header and
 // the room for the colour table are cleared here.
 DibPtr allocDib4ForRows(std::int16_t width, std::int16_t height);
-// Clears the block from the end of its last row on; false (and nothing
-// cleared) when the rows do not fit the block.
+// Clears the block from the end of its last row on, 4-bit rows from where
+// they would end once widened in place to 8 bits for more colours than 4
+// bits hold: widening writes the new colour table and every 8-bit row
+// whole over what lies between, so nothing reads those bytes before they
+// are written, and the half of the block that 4-bit rows leave is not
+// written twice. False (and nothing cleared) when the rows do not fit the
+// block.
 bool zeroPastRows(PackedDib& dib);
 // Clears the last four bytes of a row rowBytes long, which hold all of its
 // padding, for the row's pixels to be written over them.

@@ -43,10 +43,6 @@ struct FilterRun {
     FilterSetup setup;
 };
 
-std::vector<std::uint8_t> pixelBytes(const PackedDib& dib) {
-    return std::vector<std::uint8_t>(dibBits(dib), dib.data() + dib.size());
-}
-
 TEST(FilterStereogram, BlankDepthRepeatsEveryStereoBaseFromColumn101) {
     const DibPtr depth = flatDepth(32, 24, 0);
     for (int method : {kViewParallel, kViewCross}) {
@@ -131,7 +127,7 @@ TEST(FilterStereogram, StereoBase101MakesThePictureOf100) {
     FilterRun even, odd;
     even.params.randomness = odd.params.randomness = 30;
     odd.params.stereoBase = 101;
-    EXPECT_EQ(pixelBytes(*even.make(*depth, 320, 70)), pixelBytes(*odd.make(*depth, 320, 70)));
+    EXPECT_EQ(pictureBytes(*even.make(*depth, 320, 70)), pictureBytes(*odd.make(*depth, 320, 70)));
 }
 
 TEST(FilterStereogram, ClockSkipsByTheRemainderOfItsLow16BitsAsSigned) {
@@ -153,9 +149,9 @@ TEST(FilterStereogram, ClockSkipsByTheRemainderOfItsLow16BitsAsSigned) {
         first.params.randomness = second.params.randomness = 30;
         first.setup.now = c.a;
         second.setup.now = c.b;
-        EXPECT_EQ(
-            pixelBytes(*first.make(*depth, 200, 30)) == pixelBytes(*second.make(*depth, 200, 30)),
-            c.same)
+        EXPECT_EQ(pictureBytes(*first.make(*depth, 200, 30)) ==
+                      pictureBytes(*second.make(*depth, 200, 30)),
+                  c.same)
             << c.why;
     }
 }

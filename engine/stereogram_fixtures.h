@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -77,9 +78,19 @@ inline void giveBackFilledBlock(std::size_t size) {
     std::free(kept);
 }
 
+// A picture's header, colour table and rows: what two equal pictures
+// share (past the rows a block may hold bytes not written yet).
+inline std::vector<std::uint8_t> pictureBytes(const PackedDib& dib) {
+    const std::size_t rows =
+        static_cast<std::size_t>(dibRowBytes(dibWidth(dib), dibBitCount(dib))) * dibHeight(dib);
+    return std::vector<std::uint8_t>(dib.data(), dib.data() + dibBitsOffset(dib) + rows);
+}
+
 // Every byte of the picture's rows that holds no pixel is 0 (the padding,
 // and in a 4-bit row of odd width the last low nibble), and so is every
-// byte past the last row.
+// byte past the last row; past 4-bit rows, every byte past where they
+// would end widened to 8 bits with a table of 17 colours (the bytes before
+// are written by the widening).
 inline void expectNothingButPixels(const PackedDib& picture) {
     const int w = dibWidth(picture), h = dibHeight(picture), bits = dibBitCount(picture);
     const int rowBytes = dibRowBytes(w, bits);
@@ -89,7 +100,11 @@ inline void expectNothingButPixels(const PackedDib& picture) {
         for (int x = 0; x < w; ++x) setPixel(expected.data(), bits, x, pixelAt(row, bits, x));
         ASSERT_EQ(std::vector<std::uint8_t>(row, row + rowBytes), expected) << "row " << y;
     }
-    const std::uint8_t* end = dibBits(picture) + static_cast<std::size_t>(rowBytes) * h;
-    EXPECT_EQ(std::vector<std::uint8_t>(end, picture.data() + picture.size()),
-              std::vector<std::uint8_t>(picture.data() + picture.size() - end, 0));
+    std::size_t end = dibBitsOffset(picture) + static_cast<std::size_t>(rowBytes) * h;
+    if (bits == 4)
+        end = std::min(picture.size(),
+                       std::max(end, dibHeaderSize(picture) + 4 * 17 +
+                                         static_cast<std::size_t>(dibRowBytes(w, 8)) * h));
+    EXPECT_EQ(std::vector<std::uint8_t>(picture.data() + end, picture.data() + picture.size()),
+              std::vector<std::uint8_t>(picture.size() - end, 0));
 }

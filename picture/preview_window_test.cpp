@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/stereogram_fixtures.h"
 #include "picture/depth_picture.h"
 #include "picture/drag_loop.h"
 #include "picture/picture_test_support.h"
@@ -25,10 +26,6 @@ constexpr int kRgb = 0;
 
 std::vector<std::uint32_t> pixelsOf(HWND window, int* width, int* height) {
     return platform_testing::windowPixels(window, width, height);
-}
-
-std::vector<std::uint8_t> bytesOf(const PackedDib& dib) {
-    return {dib.data(), dib.data() + dib.size()};
 }
 
 std::vector<LONG> sidesOf(const RECT& r) {
@@ -93,7 +90,7 @@ TEST_F(PreviewTest, ShowsWhatTheFilterCommandMadeWithTheSameClock) {
              ASSERT_NE(preview, nullptr);
              EXPECT_EQ(preview, platform_testing::findWindowOfClass(kPreviewWindowClass));
              ASSERT_NE(app.preview.stereogram, nullptr);
-             EXPECT_EQ(bytesOf(*app.preview.stereogram), bytesOf(*app.stereogramDib));
+             EXPECT_EQ(pictureBytes(*app.preview.stereogram), pictureBytes(*app.stereogramDib));
              int pw = 0, ph = 0, sw = 0, sh = 0;
              const std::vector<std::uint32_t> shown = pixelsOf(preview, &pw, &ph);
              const std::vector<std::uint32_t> made = pixelsOf(app.pictureWindow, &sw, &sh);
@@ -114,7 +111,7 @@ TEST_F(PreviewTest, FollowsAShapeDrawnWithTheMouseWithoutANewPattern) {
     run({[&] {
              useTestSettings();
              makeFilterStereogram();
-             stereogram = bytesOf(*app.stereogramDib);
+             stereogram = pictureBytes(*app.stereogramDib);
              settingsBefore = readFileBytes(settings);
              command(ViewDepthPicture);
              pressKey('V');
@@ -140,7 +137,7 @@ TEST_F(PreviewTest, FollowsAShapeDrawnWithTheMouseWithoutANewPattern) {
              EXPECT_EQ(band(after, 0, h / 3 - 2), band(before, 0, h / 3 - 2));
              EXPECT_NE(band(after, h / 3, h / 2), band(before, h / 3, h / 2));
              EXPECT_EQ(band(after, h / 2 + 2, h), band(before, h / 2 + 2, h));
-             EXPECT_EQ(bytesOf(*app.stereogramDib), stereogram);
+             EXPECT_EQ(pictureBytes(*app.stereogramDib), stereogram);
              EXPECT_EQ(readFileBytes(settings), settingsBefore);
          }});
 }

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::size_t kInfoBitCount = 14, kInfoColorsUsed = 32, kInfoColorsImportant = 36;
-constexpr int kMaxFourBitColors = 16;
 
 std::uint8_t lowByte(int value) {
     return static_cast<std::uint8_t>(value & 0xFF);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
+#include "engine/pixel_rows.h"
 #include "settings/test_support.h"
 
 namespace {
@@ -218,6 +220,33 @@ TEST_F(PaletteSynthesis, APictureAlreadyMadeKeepsItsPixelsUnderNewColours) {
         EXPECT_EQ(dibBitCount(*picture), 8);
         EXPECT_EQ(dibGet32(*picture, kColorsUsed), step.colorsUsed) << "palette " << step.number;
         EXPECT_EQ(pixelsOf(*picture), indices) << "after palette " << step.number;
+    }
+}
+
+// A maker clears only what lies past where its 4-bit rows would end as
+// 8-bit ones; widening them writes everything before that, so the widened
+// picture holds nothing but its pixels, padding and past its rows zero.
+TEST_F(PaletteSynthesis, WideningLeavesNothingOfWhatLayPastTheRows) {
+    DibPtr picture = allocDib4ForRows(5, 30);
+    const int rowBytes = dibRowBytes(5, 4);
+    std::uint8_t* rows = dibBits(*picture);
+    std::fill(rows, picture->data() + picture->size(), 0xA5);  // memory used before
+    for (int y = 0; y < 30; ++y) {
+        clearRowPadding(rows + y * rowBytes, rowBytes);
+        for (int x = 0; x < 5; ++x) setPixel(rows + y * rowBytes, 4, x, (x + y) % 16);
+    }
+    ASSERT_TRUE(zeroPastRows(*picture));
+    const std::vector<std::uint8_t> indices = pixelsOf(*picture);
+    for (const int number : {int{kSeventeen}, int{kWide}}) {
+        ASSERT_TRUE(synthesizePalette(*picture, number, path, 0, colorCount));
+        ASSERT_EQ(pixelsOf(*picture), indices) << "palette " << number;
+        const std::uint8_t* row = dibBits(*picture);
+        for (int y = 0; y < 30; ++y, row += dibRowBytes(5, 8))
+            EXPECT_EQ(std::vector<std::uint8_t>(row + 5, row + 8), std::vector<std::uint8_t>(3, 0))
+                << "padding of row " << y << " after palette " << number;
+        EXPECT_TRUE(std::all_of(row, std::as_const(*picture).data() + picture->size(),
+                                [](std::uint8_t b) { return b == 0; }))
+            << "past the rows after palette " << number;
     }
 }
 
