@@ -66,8 +66,14 @@ std::vector<std::vector<int>> partnerTable(const DepthSource& source) {
     return table;
 }
 
-bool sameBlocks(const PackedDib& a, const PackedDib& b) {
-    return a.size() == b.size() && std::equal(a.data(), a.data() + a.size(), b.data());
+// The same header, colour table and rows (past them a new block may hold
+// bytes that are written only if a colour change widens its rows).
+bool samePictures(const PackedDib& a, const PackedDib& b) {
+    const std::size_t end =
+        dibBitsOffset(a) +
+        static_cast<std::size_t>(dibRowBytes(dibWidth(a), dibBitCount(a))) * dibHeight(a);
+    return a.size() == b.size() && end <= a.size() &&
+           std::equal(a.data(), a.data() + end, b.data());
 }
 
 GenerationParameters filterParameters() {
@@ -251,7 +257,7 @@ void BM_FilterFloor(benchmark::State& state) {
     };
     RandomState check = initialRandomState();
     make(check);
-    if (!sameBlocks(out, *made)) {
+    if (!samePictures(out, *made)) {
         state.SkipWithError("the floor does not make the generator's picture");
         return;
     }
@@ -368,7 +374,7 @@ void BM_TextureFloor(benchmark::State& state) {
                   : makeTextureFloor<4>(out, indices, columns, 100);
     };
     make();
-    if (!sameBlocks(out, *made)) {
+    if (!samePictures(out, *made)) {
         state.SkipWithError("the floor does not make the generator's picture");
         return;
     }
