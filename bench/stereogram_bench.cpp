@@ -305,10 +305,10 @@ BENCHMARK(BM_TextureStereogram)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond);
 // The texture column every output column shows for each source row: its
 // partner's, or beyond the base that of the column `adjust` to its left,
 // or its own tiled column.
-std::vector<std::vector<int>> textureColumnTable(const DepthSource& source, int adjust) {
-    std::vector<std::vector<int>> table;
+std::vector<std::vector<std::uint16_t>> textureColumnTable(const DepthSource& source, int adjust) {
+    std::vector<std::vector<std::uint16_t>> table;
     for (const std::vector<int>& partner : partnerTable(source)) {
-        std::vector<int> column(kWidth);
+        std::vector<std::uint16_t> column(kWidth);
         for (int x = 0; x < kWidth; ++x) {
             int from = x;
             if (partner[x] != 0) {
@@ -316,7 +316,7 @@ std::vector<std::vector<int>> textureColumnTable(const DepthSource& source, int 
             } else if (x > source.stereoBase && x - adjust >= 0) {
                 from = x - adjust;
             }
-            column[x] = from < x ? column[from] : from % 100;
+            column[x] = static_cast<std::uint16_t>(from < x ? column[from] : from % 100);
         }
         table.push_back(std::move(column));
     }
@@ -335,17 +335,18 @@ std::vector<std::vector<std::uint8_t>> tileIndices(const PackedDib& tile, int bi
 }
 
 // The texture generator's work without its partner search: the texture
-// column of every output column of every source row is handed to it, and
-// the tile's indices one byte each, so each output pixel is one texel read
-// and each output byte one write, two nibbles packed at once in a 4-bit
-// row (the width is even).
+// column of every output column of every source row is handed to it (in
+// 16 bits, as the generator holds one row of them: the whole table is read
+// from memory once a picture), and the tile's indices one byte each, so
+// each output pixel is one texel read and each output byte one write, two
+// nibbles packed at once in a 4-bit row (the width is even).
 template <int Bits>
 void makeTextureFloor(PackedDib& out, const std::vector<std::vector<std::uint8_t>>& tile,
-                      const std::vector<std::vector<int>>& columns, int stereoBase) {
+                      const std::vector<std::vector<std::uint16_t>>& columns, int stereoBase) {
     const int rowBytes = dibRowBytes(kWidth, Bits);
     for (int y = 0; y < kHeight; ++y) {
         const std::uint8_t* texels = tile[y % 100].data();
-        const int* column = columns[sourceRowOf(y, kHeight, kDepthHeight)].data();
+        const std::uint16_t* column = columns[sourceRowOf(y, kHeight, kDepthHeight)].data();
         std::uint8_t* row = dibBits(out) + y * rowBytes;
         if constexpr (Bits == 8) {
             for (int x = 0; x < kWidth; ++x) row[x] = texels[column[x]];

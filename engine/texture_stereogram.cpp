@@ -45,6 +45,9 @@ DibPtr allocLikeTexture(const PackedDib& texture, int width, int height) {
     return out;
 }
 
+// A column of the texture: a texture is at most 32767 pixels wide.
+using Column = std::uint16_t;
+
 // Laid out from left to right, a row's column x takes what the row holds at
 // that moment for its partner or, unlinked, for its fallback column (see
 // Fallback). What it takes is either a column already decided (to its left)
@@ -56,7 +59,7 @@ DibPtr allocLikeTexture(const PackedDib& texture, int width, int height) {
 // Columns x .. x + n - 1 take, in that order, what from .. from + n - 1
 // hold: at or right of x those are not laid out yet and hold the tiled
 // texture; left of x they are decided.
-void takeColumns(int* column, const int* tile, int x, int n, int from) {
+void takeColumns(Column* column, const Column* tile, int x, int n, int from) {
     if (n <= 0) return;
     if (from >= x) {
         std::copy(tile + from, tile + from + n, column + x);
@@ -78,7 +81,7 @@ struct Fallback {
 };
 
 // Unlinked columns x0 .. x1 - 1.
-void takeFallbacks(int* column, const int* tile, int x0, int x1, const Fallback& fallback) {
+void takeFallbacks(Column* column, const Column* tile, int x0, int x1, const Fallback& fallback) {
     const int first = std::clamp(fallback.first, x0, x1), end = std::clamp(fallback.end, first, x1);
     takeColumns(column, tile, x0, first - x0, x0);
     takeColumns(column, tile, first, end - first, first - fallback.adjust);
@@ -87,9 +90,10 @@ void takeFallbacks(int* column, const int* tile, int x0, int x1, const Fallback&
 
 // Run by run, each a block copy.
 void resolveTextureColumns(const PartnerRuns& runs, const Fallback& fallback,
-                           const std::vector<int>& tileColumn, std::vector<int>& textureColumn) {
-    const int* tile = tileColumn.data();
-    int* column = textureColumn.data();
+                           const std::vector<Column>& tileColumn,
+                           std::vector<Column>& textureColumn) {
+    const Column* tile = tileColumn.data();
+    Column* column = textureColumn.data();
     for (const PartnerRun& run : runs) {
         if (run.p != 0) {
             takeColumns(column, tile, run.x, run.n, run.p);
@@ -126,9 +130,9 @@ TextureIndices textureIndices(const PackedDib& texture, int width, int height,
 
 // With 4 bits and an odd width the last byte's low nibble stays 0.
 void layTextureRow(std::uint8_t* out, const std::uint8_t* indices, int bitCount,
-                   const std::vector<int>& textureColumn) {
+                   const std::vector<Column>& textureColumn) {
     const int w = static_cast<int>(textureColumn.size());
-    const int* column = textureColumn.data();
+    const Column* column = textureColumn.data();
     if (bitCount == 8) {
         for (int x = 0; x < w; ++x) out[x] = indices[column[x]];
         return;
@@ -157,13 +161,13 @@ DibPtr makeTexturePicture(const TextureSetup& setup, const PackedDib& depth, std
                              .viewingMethod = params.viewingMethod,
                              .stereoBase = stereoBase};
     PartnerRow partners(width, ws);
-    std::vector<int> tileColumn(width), textureColumn(width);
+    std::vector<Column> tileColumn(width), textureColumn(width);
     const Fallback fallback(width, stereoBase, params.textureAdjust);
     std::vector<std::uint8_t> spread;
     const TextureIndices indices = textureIndices(texture, width, h, spread);
     // Tiled pixel for pixel; of a texture wider than the picture only the
     // first columns are used.
-    for (int x = 0; x < width; ++x) tileColumn[x] = x % textureWidth;
+    for (int x = 0; x < width; ++x) tileColumn[x] = static_cast<Column>(x % textureWidth);
     int textureRow = 0;
 
     forEachOutputRow(
