@@ -2,14 +2,14 @@
 // several levels, in nanoseconds per output pixel, each generator beside
 // its floor.
 //
-// A floor makes the very same picture as its generator (compared byte for
-// byte before anything is timed, or the benchmark fails) with the least
-// work that picture needs once the partners of every source row are known:
-// it is handed those partners in a table made before timing, so it never
-// finds one, and it does each pixel's own work once, writing each output
-// byte once, in place, into a block made once where a generator makes one
-// for every picture. No floor does more for a pixel than its generator
-// does. Whatever a generator needs beyond its floor is finding partners
+// A floor makes the very same picture as its generator (header, colour
+// table and rows compared byte for byte before anything is timed, or the
+// benchmark fails) with the least work that picture needs once the
+// partners of every source row are known: it is handed those partners in
+// a table made before timing, so it never finds one, and it does each
+// pixel's own work once, writing each output byte once, in place, into a
+// block made once where a generator makes one for every picture. No floor
+// does more for a pixel than its generator does. Whatever a generator needs beyond its floor is finding partners
 // and its bookkeeping, so generator / floor is the price of that.
 #include <benchmark/benchmark.h>
 
