@@ -9,8 +9,9 @@
 // a table made before timing, so it never finds one, and it does each
 // pixel's own work once, writing each output byte once, in place, into a
 // block made once where a generator makes one for every picture. No floor
-// does more for a pixel than its generator does. Whatever a generator needs beyond its floor is finding partners
-// and its bookkeeping, so generator / floor is the price of that.
+// does more for a pixel than its generator does. Whatever a generator
+// needs beyond its floor is finding partners and its bookkeeping, so
+// generator / floor is the price of that.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
