@@ -121,6 +121,21 @@ void BM_FilterStereogram(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterStereogram)->Arg(200)->Arg(16)->Unit(benchmark::kMillisecond);
 
+// What both generators spend finding partners: every source row of the
+// picture spread and its partners found, as a generator does once a
+// picture (per output pixel, to set beside the generators).
+void BM_PartnerSearch(benchmark::State& state) {
+    const DibPtr depth = depthPicture();
+    const DepthSource source = sourceOf(*depth, filterParameters(), 100);
+    PartnerRow row(kWidth, kDepthWidth);
+    for (auto _ : state) {
+        for (int s = 0; s < kDepthHeight; ++s) buildPartners(row, source, s);
+        benchmark::DoNotOptimize(row.runs.slots.data());
+    }
+    perPixel(state);
+}
+BENCHMARK(BM_PartnerSearch)->Unit(benchmark::kMicrosecond);
+
 // The partner runs of every source row.
 std::vector<PartnerRuns> runTable(const std::vector<std::vector<int>>& partners) {
     std::vector<PartnerRuns> table(partners.size());
