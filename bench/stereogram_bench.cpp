@@ -70,9 +70,7 @@ std::vector<std::vector<int>> partnerTable(const DepthSource& source) {
 // The same header, colour table and rows (past them a new block may hold
 // bytes that are written only if a colour change widens its rows).
 bool samePictures(const PackedDib& a, const PackedDib& b) {
-    const std::size_t end =
-        dibBitsOffset(a) +
-        static_cast<std::size_t>(dibRowBytes(dibWidth(a), dibBitCount(a))) * dibHeight(a);
+    const std::uint64_t end = dibEndOfRows(a);
     return a.size() == b.size() && end <= a.size() &&
            std::equal(a.data(), a.data() + end, b.data());
 }

@@ -96,14 +96,17 @@ std::int32_t dibRowBytes(std::int32_t width, int bitCount) {
     return bitCount == 4 ? ((width + 7) / 8) * 4 : ((width + 3) / 4) * 4;
 }
 
+std::uint64_t dibEndOfRows(const PackedDib& dib) {
+    const int width = std::max<int>(dibWidth(dib), 0), height = std::max<int>(dibHeight(dib), 0);
+    return dibBitsOffset(dib) +
+           static_cast<std::uint64_t>(dibRowBytes(width, dibBitCount(dib))) * height;
+}
+
 bool dibCoversRows(const PackedDib& dib) {
     const std::uint32_t header = dibHeaderSize(dib);
     if (header < kCoreHeaderSize || header > dib.size()) return false;
-    const std::int16_t width = dibWidth(dib), height = dibHeight(dib);
-    if (width < 0 || height < 0) return false;
-    const std::uint64_t rows =
-        static_cast<std::uint64_t>(dibRowBytes(width, dibBitCount(dib))) * height;
-    return static_cast<std::uint64_t>(dibBitsOffset(dib)) + rows <= dib.size();
+    if (dibWidth(dib) < 0 || dibHeight(dib) < 0) return false;
+    return dibEndOfRows(dib) <= dib.size();
 }
 
 namespace {
@@ -150,13 +153,13 @@ void clearRowPadding(std::uint8_t* row, std::int32_t rowBytes) {
 
 namespace {
 
+// For a block whose rows it covers.
 std::size_t endOfWidestRows(const PackedDib& dib) {
-    const auto rows = [&dib](int bits) {
-        return static_cast<std::size_t>(dibRowBytes(dibWidth(dib), bits)) * dibHeight(dib);
-    };
-    const std::size_t end = dibBitsOffset(dib) + rows(dibBitCount(dib));
+    const auto end = static_cast<std::size_t>(dibEndOfRows(dib));
     if (dibBitCount(dib) != 4) return end;
-    const std::size_t widened = dibHeaderSize(dib) + 4 * (kMaxFourBitColors + 1) + rows(8);
+    const std::size_t widened =
+        dibHeaderSize(dib) + 4 * (kMaxFourBitColors + 1) +
+        static_cast<std::size_t>(dibRowBytes(dibWidth(dib), 8)) * dibHeight(dib);
     return std::min(std::max(end, widened), dib.size());
 }
 

@@ -56,6 +56,9 @@ const std::uint8_t* dibColorTable(const PackedDib& dib);
 // ((width + 3) / 4) * 4.
 std::int32_t dibRowBytes(std::int32_t width, int bitCount);
 
+// Where the last row the header announces ends, from the start of the block
+// (a negative width or height counts as 0).
+std::uint64_t dibEndOfRows(const PackedDib& dib);
 // True when the block holds the header, the colour table and every row the
 // header announces; readers check this before touching pixels.
 bool dibCoversRows(const PackedDib& dib);

@@ -81,9 +81,7 @@ inline void giveBackFilledBlock(std::size_t size) {
 // A picture's header, colour table and rows: what two equal pictures
 // share (past the rows a block may hold bytes not written yet).
 inline std::vector<std::uint8_t> pictureBytes(const PackedDib& dib) {
-    const std::size_t rows =
-        static_cast<std::size_t>(dibRowBytes(dibWidth(dib), dibBitCount(dib))) * dibHeight(dib);
-    return std::vector<std::uint8_t>(dib.data(), dib.data() + dibBitsOffset(dib) + rows);
+    return std::vector<std::uint8_t>(dib.data(), dib.data() + dibEndOfRows(dib));
 }
 
 // Every byte of the picture's rows that holds no pixel is 0 (the padding,
@@ -100,7 +98,7 @@ inline void expectNothingButPixels(const PackedDib& picture) {
         for (int x = 0; x < w; ++x) setPixel(expected.data(), bits, x, pixelAt(row, bits, x));
         ASSERT_EQ(std::vector<std::uint8_t>(row, row + rowBytes), expected) << "row " << y;
     }
-    std::size_t end = dibBitsOffset(picture) + static_cast<std::size_t>(rowBytes) * h;
+    auto end = static_cast<std::size_t>(dibEndOfRows(picture));
     if (bits == 4)
         end = std::min(picture.size(),
                        std::max(end, dibHeaderSize(picture) + 4 * 17 +
